@@ -1,0 +1,36 @@
+include(CMakePackageConfigHelpers)
+
+install(TARGETS qvstroke EXPORT qvstrokeTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY include/qv DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+set(QVSTROKE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qvstroke)
+install(EXPORT qvstrokeTargets NAMESPACE qvstroke:: DESTINATION ${QVSTROKE_CMAKE_DIR})
+configure_package_config_file(cmake/qvstrokeConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/qvstrokeConfig.cmake
+  INSTALL_DESTINATION ${QVSTROKE_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/qvstrokeConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvstrokeConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/qvstrokeConfigVersion.cmake
+        DESTINATION ${QVSTROKE_CMAKE_DIR})
+
+# pkg-config: paths relative to the .pc file, so the installed tree can move.
+if(QVSTROKE_LIBRARY_TYPE STREQUAL "STATIC")
+  set(QVSTROKE_PC_CFLAGS "-DQVSTROKE_STATIC")
+  set(QVSTROKE_PC_LIBS_PRIVATE "-lstdc++")
+  set(QVSTROKE_PC_REQUIRES_PRIVATE "gl")
+else()
+  set(QVSTROKE_PC_CFLAGS "")
+  set(QVSTROKE_PC_LIBS_PRIVATE "")
+  set(QVSTROKE_PC_REQUIRES_PRIVATE "gl")
+endif()
+file(RELATIVE_PATH QVSTROKE_PC_TO_PREFIX
+  ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+configure_file(cmake/qvstroke.pc.in ${CMAKE_CURRENT_BINARY_DIR}/qvstroke.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvstroke.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES LICENSE NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})

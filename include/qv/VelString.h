@@ -1,0 +1,123 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "qv/Export.h"
+#include "qv/Types.h"
+#include "qv/VelStrokeChar.h"
+
+namespace qv {
+
+class VelFontMap;
+
+/// A text laid out once into stroke characters and measured, then drawn any
+/// number of times with OpenGL.
+///
+/// Texts are byte strings up to their first NUL: ASCII and half-width
+/// katakana (0xA1-0xDF) as single bytes, JIS X 0208 characters as Shift_JIS
+/// byte pairs (lead bytes 0x81-0x9F and 0xE0-0xFC; a lead byte takes the next
+/// byte whatever it is). CR and LF break lines (any two of them in a row make
+/// one break); a tab draws as two spaces. Advances: 18 units per single-byte
+/// character, 34 per double-byte one, 36 per tab; 34 units per line.
+/// Width is the widest line's advance; height is 34 x (1 + line breaks), or 0
+/// for the empty text.
+///
+/// The forms without a font use the default font (VelDefaultFont), creating it
+/// empty on first use. Layout throws VelException when a glyph is missing or
+/// the font is empty; the characters before the failing one stay laid out
+/// (for SetStr), a constructor that throws makes no object. A VelString keeps
+/// no link to its font: it can be drawn after the font is released.
+///
+/// Threads: a VelString belongs to one thread at a time; several threads may
+/// lay out texts with one font at once while nobody changes that font.
+/// Drawing needs a current GL context on the calling thread.
+class QV_API VelString {
+ public:
+  /// The empty text: no strokes, 0 x 0.
+  VelString() = default;
+  /// Lays out text (NUL-terminated; nullptr is the empty text) with the
+  /// default font. Throws VelException.
+  explicit VelString(const char* text);
+  explicit VelString(const std::string& text);
+  /// Lays out text with font. Throws VelException.
+  VelString(const char* text, const VelFontMap& font);
+  VelString(const std::string& text, const VelFontMap& font);
+
+  /// Discards the current content and lays out text with the default font.
+  /// Throws VelException; what was laid out before the failing character
+  /// stays.
+  void SetStr(const char* text);
+  void SetStr(const std::string& text);
+  /// Same, with font.
+  void SetStr(const char* text, const VelFontMap& font);
+  void SetStr(const std::string& text, const VelFontMap& font);
+
+  /// Number of strokes: one per character and line break, two per tab.
+  std::uint32_t GetStrokeCount() const noexcept {
+    return static_cast<std::uint32_t>(m_strokes.size());
+  }
+
+  /// Stroke index. Throws std::out_of_range when index >= GetStrokeCount()
+  /// (the object is unchanged). The reference stays valid until the text is
+  /// next changed or destroyed.
+  const VelStrokeChar& GetStroke(std::uint32_t index) const { return m_strokes.at(index); }
+  VelStrokeChar& GetStroke(std::uint32_t index) { return m_strokes.at(index); }
+
+  /// Appends a copy of stroke; width and height are not changed.
+  void AddStroke(const VelStrokeChar& stroke) { m_strokes.push_back(stroke); }
+
+  /// Removes all strokes; width and height become 0.
+  void Clear() noexcept {
+    m_strokes.clear();
+    m_width = 0.0f;
+    m_height = 0.0f;
+  }
+
+  /// Width in font units: the largest pen X reached on any line.
+  float GetWidth() const noexcept { return m_width; }
+  /// Height in font units: 34 per line.
+  float GetHeight() const noexcept { return m_height; }
+
+  /// Draws the text as GL_LINES in immediate mode under the current matrix,
+  /// moved to position, rotated by angles (degrees; about Z, then Y, then X
+  /// as seen from the scene), scaled by scale. The bounding rectangle spans
+  /// (0, 0)-(width, height) in the text's frame; line k has its glyph cells
+  /// at (2 + pen X, height - 34 (k + 1)). Sets no GL state but the current
+  /// matrix, which it restores (at most two matrix-stack levels above the
+  /// caller's). Precondition: a current GL context with the fixed-function
+  /// pipeline on this thread.
+  void Draw() const;
+  void Draw(const Vec3& position) const;
+  void Draw(const Vec3& position, const Vec3& angles) const;
+  void Draw(const Vec3& position, const Vec3& angles, float scale) const;
+  /// Draws under current matrix x matrix instead.
+  void Draw(const Mat4& matrix) const;
+
+  /// Draws the bounding rectangle (0, 0)-(width, height) as a GL_LINE_LOOP
+  /// under the same transforms as Draw.
+  void DrawBound() const;
+  void DrawBound(const Vec3& position) const;
+  void DrawBound(const Vec3& position, const Vec3& angles) const;
+  void DrawBound(const Vec3& position, const Vec3& angles, float scale) const;
+  void DrawBound(const Mat4& matrix) const;
+
+ private:
+  static void CreateStroke(const char* text, VelString& out);
+  static void CreateStroke(const std::string& text, VelString& out);
+  static void CreateStroke(const char* text, const VelFontMap& font, VelString& out);
+  static void CreateStroke(const std::string& text, const VelFontMap& font, VelString& out);
+
+  static void SetTransform(const Vec3& position, const Vec3& angles, float scale);
+  static void SetTransform(const Mat4& matrix);
+  void DrawStringMain() const;
+  static void DrawChar(const VelStrokeChar& stroke);
+  void DrawBoundMain() const;
+
+  std::vector<VelStrokeChar> m_strokes;
+  float m_width = 0.0f;
+  float m_height = 0.0f;
+};
+
+}  // namespace qv

@@ -1,0 +1,9 @@
+#pragma once
+
+/// Umbrella header: the whole public interface of qvstroke.
+#include "qv/Types.h"
+#include "qv/VelDefaultFont.h"
+#include "qv/VelException.h"
+#include "qv/VelFontMap.h"
+#include "qv/VelString.h"
+#include "qv/VelStrokeChar.h"

@@ -1,0 +1,79 @@
+// Several threads lay out texts with one shared font at once; each must get
+// exactly what a single thread gets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestUtil.h"
+
+namespace {
+
+std::vector<std::string> Texts() {
+  std::vector<std::string> texts;
+  const std::string pieces[] = {"Hello, world", "\x82\xA0\x82\xA2\x82\xA4",
+                                "\xB1\xB2\xB3", "\x88\x9F\x88\xA0\x93\xFA\x96\x7B",
+                                "\r\n",         "\t",
+                                "0123456789"};
+  for (int i = 0; i < 64; ++i) {
+    std::string t;
+    for (int j = 0; j < 40; ++j) t += pieces[(i * 7 + j * 3) % 7];
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+struct Result {
+  std::vector<std::vector<qv::Segment2i>> strokes;
+  float width = 0, height = 0;
+  bool operator==(const Result& o) const {
+    if (width != o.width || height != o.height || strokes.size() != o.strokes.size()) return false;
+    for (std::size_t i = 0; i < strokes.size(); ++i)
+      if (strokes[i] != o.strokes[i]) return false;
+    return true;
+  }
+};
+
+Result LayOut(const std::string& text, const qv::VelFontMap* font) {
+  const qv::VelString s = font ? qv::VelString(text, *font) : qv::VelString(text);
+  Result r;
+  for (std::uint32_t i = 0; i < s.GetStrokeCount(); ++i)
+    r.strokes.push_back(qvtest::Segments(s.GetStroke(i)));
+  r.width = s.GetWidth();
+  r.height = s.GetHeight();
+  return r;
+}
+
+void CheckThreads(const qv::VelFontMap* font) {
+  const std::vector<std::string> texts = Texts();
+  std::vector<Result> expected;
+  for (const std::string& t : texts) expected.push_back(LayOut(t, font));
+
+  constexpr int kThreads = 8;
+  std::vector<int> mismatches(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round)
+        for (std::size_t i = 0; i < texts.size(); ++i)
+          if (!(LayOut(texts[(i + t) % texts.size()], font) == expected[(i + t) % texts.size()]))
+            ++mismatches[t];
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+TEST(ConcurrencyTest, SharedFontGivesTheSameLayoutOnEveryThread) {
+  qv::VelFontMap font;
+  ASSERT_TRUE(font.CreateFontMapInternal());
+  CheckThreads(&font);
+}
+
+TEST(ConcurrencyTest, DefaultFontGivesTheSameLayoutOnEveryThread) {
+  ASSERT_TRUE(qv::VelDefaultFont::Initialize());
+  CheckThreads(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+
+using qv::Segment2i;
+using qv::VelStrokeChar;
+using qvtest::Decode;
+using qvtest::FontFrom;
+using qvtest::Segments;
+using qvtest::ThrownMessage;
+
+namespace {
+
+struct DecodeCase {
+  const char* name;
+  std::string script;
+  std::vector<Segment2i> segments;
+};
+
+class DecodeTest : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeTest, Segments) { EXPECT_EQ(Decode(GetParam().script), GetParam().segments); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DecodeTest,
+    testing::Values(
+        DecodeCase{"DoubleQuote", "\x26\xB7\xDD\x2B\xD7", {{5, 23, 5, 29}, {9, 29, 9, 23}}},
+        DecodeCase{"Space", "!~", {}}, DecodeCase{"Minus", "\x22\xB0\x4D", {{1, 16, 13, 16}}},
+        DecodeCase{"CapitalL", "\x21\xA3\x4E\x22\xDC", {{0, 3, 14, 3}, {1, 3, 1, 28}}},
+        DecodeCase{"CapitalA",
+                   "\x21\xA3\x67\xDC\x6E\xC3\x24\xAC\x4B",
+                   {{0, 3, 7, 28}, {7, 28, 14, 3}, {3, 12, 11, 12}}},
+        DecodeCase{"Slanted", "\x21\x65\xCA", {{0, 0, 5, 10}}},
+        DecodeCase{"ReservedBytesSkipped", "\x21\x27\xA1\x5C\x7F\x4E", {{0, 1, 14, 1}}},
+        DecodeCase{"EveryIgnoredByteSkipped",
+                   std::string("\x00\x27\x5C\x5D\x7F\x80\x9F\xA0\xE0\xFF", 10) + "\x21\x4E",
+                   {{0, 0, 14, 0}}},
+        DecodeCase{"PenStartsAtOrigin", "\xC5", {{0, 0, 0, 5}}},
+        DecodeCase{"ZeroLength", "\x40", {{0, 0, 0, 0}}},
+        DecodeCase{
+            "AlphabetEnds",
+            "\x26\x28\x3F\xBF\x7E\xA1\x60\x7D\x5B\x5E\x5F\xC0\xDF",
+            // move X 5, 6, 29; move Y 31, 0, 1; next X 0, 29;
+            // draw X 27, 28, 29; draw Y 0, 31
+            {{29, 1, 27, 1}, {27, 1, 28, 1}, {28, 1, 29, 1}, {29, 1, 29, 0}, {29, 0, 29, 31}}},
+        DecodeCase{"NextXThenDrawX", "\x70\x45", {{0, 0, 5, 0}}}),
+    [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
+
+TEST(StrokeCharTest, DefaultIsEmptySingleByte) {
+  VelStrokeChar c;
+  EXPECT_EQ(c.GetCharType(), VelStrokeChar::CHAR_SINGLEBYTE);
+  EXPECT_TRUE(c.IsSinglebyteChar());
+  EXPECT_FALSE(c.IsMultibyteChar());
+  EXPECT_FALSE(c.IsNewline());
+  EXPECT_EQ(c.GetNumSegments(), 0u);
+}
+
+TEST(StrokeCharTest, EmptyFontThrowsAndKeepsTheEarlierGlyph) {
+  const qv::VelFontMap font = FontFrom("0041 \x22\xB0\x4D\n");
+  VelStrokeChar c;
+  c.Create(0x41, true, font);
+  const qv::VelFontMap empty;
+  EXPECT_EQ(ThrownMessage([&] { c.Create(0x41, false, empty); }), "Font is not initialized.");
+  EXPECT_EQ(Segments(c), (std::vector<Segment2i>{{1, 16, 13, 16}}));
+  EXPECT_TRUE(c.IsMultibyteChar());
+}
+
+TEST(StrokeCharTest, MissingCodeMessages) {
+  const qv::VelFontMap font = FontFrom("0020 !~\n");
+  const struct {
+    std::int32_t code;
+    const char* message;
+  } cases[] = {
+      {0x7F, "Charcode(0x007f) is not found."},     {0x2422, "Charcode(0x2422) is not found."},
+      {0x12345, "Charcode(0x12345) is not found."}, {0, "Charcode(0x0000) is not found."},
+      {-1, "Charcode(0xffffffff) is not found."},   {INT_MIN, "Charcode(0x80000000) is not found."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ThrownMessage([&] { VelStrokeChar().Create(c.code, false, font); }), c.message);
+  }
+}
+
+TEST(StrokeCharTest, MissingCodeLeavesEmptyCharOfTheFlaggedKind) {
+  const qv::VelFontMap font = FontFrom("0041 \x22\xB0\x4D\n");
+  VelStrokeChar c;
+  c.Create(0x41, false, font);
+  EXPECT_THROW(c.Create(0x7F, true, font), qv::VelException);
+  EXPECT_EQ(c.GetNumSegments(), 0u);
+  EXPECT_EQ(c.GetCharType(), VelStrokeChar::CHAR_MULTIBYTE);
+  EXPECT_THROW(c.Create(0x7F, false, font), qv::VelException);
+  EXPECT_EQ(c.GetCharType(), VelStrokeChar::CHAR_SINGLEBYTE);
+}
+
+TEST(StrokeCharTest, EmptyScriptGivesNoSegmentsAndTheFlaggedKind) {
+  const qv::VelFontMap font = FontFrom("0041\n");
+  VelStrokeChar c;
+  c.Create(0x41, true, font);
+  EXPECT_EQ(c.GetNumSegments(), 0u);
+  EXPECT_TRUE(c.IsMultibyteChar());
+}
+
+TEST(StrokeCharTest, FontWithOnlyMinusOneCountsAsInitialized) {
+  const qv::VelFontMap font = FontFrom("zz\n");
+  EXPECT_EQ(ThrownMessage([&] { VelStrokeChar().Create(0x41, false, font); }),
+            "Charcode(0x0041) is not found.");
+}
+
+TEST(StrokeCharTest, CodeIsLookedUpUnchangedWhateverTheFlag) {
+  const qv::VelFontMap font = FontFrom("2422 \x22\xB0\x4D\n");
+  VelStrokeChar c;
+  c.Create(0x2422, false, font);
+  EXPECT_TRUE(c.IsSinglebyteChar());
+  EXPECT_EQ(c.GetNumSegments(), 1u);
+}
+
+TEST(StrokeCharTest, NewlineAndClear) {
+  const qv::VelFontMap font = FontFrom("0041 \x22\xB0\x4D\n");
+  VelStrokeChar c;
+  c.Create(0x41, false, font);
+  c.CreateNewline();
+  EXPECT_EQ(c.GetNumSegments(), 0u);
+  EXPECT_TRUE(c.IsNewline());
+  c.Clear();
+  EXPECT_TRUE(c.IsNewline());
+
+  c.Create(0x41, true, font);
+  c.Clear();
+  EXPECT_EQ(c.GetNumSegments(), 0u);
+  EXPECT_TRUE(c.IsMultibyteChar());
+}
+
+TEST(StrokeCharTest, CopiesAreIndependent) {
+  const qv::VelFontMap font = FontFrom("0041 \x22\xB0\x4D\n");
+  VelStrokeChar a;
+  a.Create(0x41, true, font);
+  VelStrokeChar b = a;
+  a.CreateNewline();
+  EXPECT_EQ(Segments(b), (std::vector<Segment2i>{{1, 16, 13, 16}}));
+  EXPECT_TRUE(b.IsMultibyteChar());
+  b.GetSegment(0).x1 = 7;
+  VelStrokeChar c;
+  c = b;
+  EXPECT_EQ(c.GetSegment(0).x1, 7);
+}
+
+#ifndef NDEBUG
+TEST(StrokeCharDeathTest, SegmentBeyondTheCountAsserts) {
+  VelStrokeChar c;
+  EXPECT_DEATH((void)c.GetSegment(0), "index out of range");
+}
+#endif
+
+}  // namespace
