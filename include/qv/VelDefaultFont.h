@@ -14,7 +14,7 @@ namespace qv {
 /// Initialize, ReleaseBuffer or changes through GetFont() must not overlap any
 /// other use of the default font. Laying out texts with it from several
 /// threads at once is safe while nobody changes it.
-class QV_API VelDefaultFont {
+class QV_API VelDefaultFont {  // NOLINT(cppcoreguidelines-special-member-functions)
  public:
   /// The default font, created empty on the first call (std::bad_alloc passes
   /// to the caller and the next call tries again). The reference stays valid
@@ -39,7 +39,7 @@ class QV_API VelDefaultFont {
   static bool IsInitialized();
 
   /// Does nothing: the class has no state of its own.
-  VelDefaultFont& operator=(const VelDefaultFont&) { return *this; }
+  VelDefaultFont& operator=(const VelDefaultFont& /*other*/) = default;
 };
 
 }  // namespace qv
