@@ -21,8 +21,8 @@ class QV_API VelDefaultFont {  // NOLINT(cppcoreguidelines-special-member-functi
   /// until the library is unloaded.
   static VelFontMap& GetFont();
 
-  /// Loads the built-in font into the default font; see
-  /// VelFontMap::CreateFontMapInternal.
+  /// Loads the built-in font into the default font, replacing what it held;
+  /// see VelFontMap::CreateFontMapInternal for the result and errors.
   static bool Initialize();
 
   /// Loads the font file at path into the default font; see
@@ -31,14 +31,17 @@ class QV_API VelDefaultFont {  // NOLINT(cppcoreguidelines-special-member-functi
   static bool Initialize(const char* path);
 
   /// Empties the default font. Texts laid out before keep their segments and
-  /// can still be drawn.
+  /// can still be drawn. Fails only when it is the first use and the empty
+  /// font cannot be created (std::bad_alloc). References from GetFont() stay
+  /// valid; pointers from GetStrokeScript() do not.
   static void ReleaseBuffer();
 
   /// True when the default font holds at least one entry (not whether an
   /// Initialize succeeded: a readable file without records leaves it false).
+  /// Throws only as GetFont() does on first use.
   static bool IsInitialized();
 
-  /// Does nothing: the class has no state of its own.
+  /// Does nothing: the class has no state of its own. Never fails.
   VelDefaultFont& operator=(const VelDefaultFont& /*other*/) = default;
 };
 
