@@ -2,10 +2,11 @@
 # Takes qvstroke in the ways a user does and runs a small consumer against
 # each: the installed CMake package (shared and static, versioned, still
 # working after the prefix moved), pkg-config on a plain compiler command line,
-# add_subdirectory and FetchContent. Called by scripts/test.sh; needs cmake,
-# ninja, pkg-config, a C++ compiler and the GL development files.
+# add_subdirectory and FetchContent. Called by scripts/test.sh. Works offline:
+# FetchContent takes a local archive of this tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/deps.sh build-essential cmake ninja-build pkg-config libgl-dev
 root=$PWD
 work=$root/build/consumers
 consumers=$root/tests/consumers
