@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -118,6 +119,9 @@ class QV_API VelString {
   static void CreateStroke(const char* text, const VelFontMap& font, VelString& out);
   static void CreateStroke(const std::string& text, const VelFontMap& font, VelString& out);
 
+  // The layout loop of CreateStroke: writes strokes from index 0 of out,
+  // reusing what is there, and counts them in used.
+  static void LayOut(const char* text, const VelFontMap& font, VelString& out, std::size_t& used);
   static void SetTransform(const Vec3& position, const Vec3& angles, float scale);
   static void SetTransform(const Mat4& matrix);
   void DrawStringMain() const;
