@@ -1,0 +1,164 @@
+// Vertex export: the geometry Draw() sends to the GL, as plain floats for
+// vertex buffers.
+#include <cmath>
+
+#include "qv/VelString.h"
+
+namespace qv {
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+// Calls f(x1, y1, x2, y2) for every segment, in the text's frame, in the
+// order Draw() sends them.
+template <typename F>
+void ForEachSegment(const std::vector<VelStrokeChar>& strokes, float height, F&& f) {
+  float lineX = 2.0f;
+  float lineY = height - 34.0f;
+  float penX = lineX;
+  for (const VelStrokeChar& stroke : strokes) {
+    switch (stroke.GetCharType()) {
+      case VelStrokeChar::CHAR_NEWLINE:
+        lineY -= 34.0f;
+        penX = lineX;
+        continue;
+      case VelStrokeChar::CHAR_SINGLEBYTE:
+      case VelStrokeChar::CHAR_MULTIBYTE:
+        break;
+    }
+    const std::uint32_t count = stroke.GetNumSegments();
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const Segment2i& s = stroke.GetSegment(i);
+      f(penX + static_cast<float>(s.x1), lineY + static_cast<float>(s.y1),
+        penX + static_cast<float>(s.x2), lineY + static_cast<float>(s.y2));
+    }
+    penX += stroke.IsMultibyteChar() ? 34.0f : 18.0f;
+  }
+}
+
+std::size_t CountSegments(const std::vector<VelStrokeChar>& strokes) {
+  std::size_t n = 0;
+  for (const VelStrokeChar& stroke : strokes) n += stroke.GetNumSegments();
+  return n;
+}
+
+// Grows out by count floats and returns where they go.
+float* Grow(std::vector<float>& out, std::size_t count) {
+  const std::size_t old = out.size();
+  out.resize(old + count);
+  return out.data() + old;
+}
+
+inline float* Put(float* p, float x, float y) {
+  p[0] = x;
+  p[1] = y;
+  p[2] = 0.0f;
+  return p + 3;
+}
+
+inline float* PutTransformed(float* p, const Mat4& m, float x, float y) {
+  const float* a = m.m;
+  const float w = a[3] * x + a[7] * y + a[15];
+  p[0] = (a[0] * x + a[4] * y + a[12]) / w;
+  p[1] = (a[1] * x + a[5] * y + a[13]) / w;
+  p[2] = (a[2] * x + a[6] * y + a[14]) / w;
+  return p + 3;
+}
+
+inline float* PutTriangle(float* p, float ax, float ay, float bx, float by, float cx, float cy) {
+  return Put(Put(Put(p, ax, ay), bx, by), cx, cy);
+}
+
+}  // namespace
+
+void VelString::AppendLineVertices(std::vector<float>& out) const {
+  float* p = Grow(out, 6 * CountSegments(m_strokes));
+  ForEachSegment(m_strokes, m_height,
+                 [&p](float x1, float y1, float x2, float y2) { p = Put(Put(p, x1, y1), x2, y2); });
+}
+
+void VelString::AppendLineVertices(std::vector<float>& out, const Mat4& matrix) const {
+  float* p = Grow(out, 6 * CountSegments(m_strokes));
+  ForEachSegment(m_strokes, m_height, [&p, &matrix](float x1, float y1, float x2, float y2) {
+    p = PutTransformed(PutTransformed(p, matrix, x1, y1), matrix, x2, y2);
+  });
+}
+
+void VelString::AppendBoundVertices(std::vector<float>& out) const {
+  float* p = Grow(out, 12);
+  p = Put(p, 0.0f, 0.0f);
+  p = Put(p, m_width, 0.0f);
+  p = Put(p, m_width, m_height);
+  Put(p, 0.0f, m_height);
+}
+
+void VelString::AppendBoundVertices(std::vector<float>& out, const Mat4& matrix) const {
+  float* p = Grow(out, 12);
+  p = PutTransformed(p, matrix, 0.0f, 0.0f);
+  p = PutTransformed(p, matrix, m_width, 0.0f);
+  p = PutTransformed(p, matrix, m_width, m_height);
+  PutTransformed(p, matrix, 0.0f, m_height);
+}
+
+void VelString::AppendTriangleVertices(std::vector<float>& out, float width, bool roundCaps) const {
+  if (!(width > 0.0f)) return;
+  const std::size_t perSegment = roundCaps ? kRoundCapVertices : kSquareCapVertices;
+  float* p = Grow(out, 3 * perSegment * CountSegments(m_strokes));
+  const float half = width / 2.0f;
+
+  // The half disc's rim directions, from +normal round to -normal through
+  // the outward direction, as (along, across) factors.
+  float rimAlong[kRoundCapTriangles + 1];
+  float rimAcross[kRoundCapTriangles + 1];
+  for (int i = 0; i <= kRoundCapTriangles; ++i) {
+    const float angle = kPi * static_cast<float>(i) / kRoundCapTriangles;
+    rimAlong[i] = std::sin(angle);
+    rimAcross[i] = std::cos(angle);
+  }
+
+  ForEachSegment(m_strokes, m_height, [&](float x1, float y1, float x2, float y2) {
+    // Unit direction d and normal n (d turned left); a point has d = +X.
+    float dx = x2 - x1;
+    float dy = y2 - y1;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length > 0.0f) {
+      dx /= length;
+      dy /= length;
+    } else {
+      dx = 1.0f;
+      dy = 0.0f;
+    }
+    const float nx = -dy * half;
+    const float ny = dx * half;
+    float ax = x1, ay = y1, bx = x2, by = y2;
+    if (!roundCaps) {
+      ax -= dx * half;
+      ay -= dy * half;
+      bx += dx * half;
+      by += dy * half;
+    }
+    // The band: right-back, right-front, left-front and right-back,
+    // left-front, left-back (counter-clockwise).
+    p = PutTriangle(p, ax - nx, ay - ny, bx - nx, by - ny, bx + nx, by + ny);
+    p = PutTriangle(p, ax - nx, ay - ny, bx + nx, by + ny, ax + nx, ay + ny);
+    if (!roundCaps) return;
+    // Front cap around b, outward +d, from -n to +n; back cap around a,
+    // outward -d, from +n to -n. Each a fan of counter-clockwise triangles.
+    const float ux = dx * half;
+    const float uy = dy * half;
+    for (int i = 0; i < kRoundCapTriangles; ++i) {
+      const float s0 = rimAlong[i], c0 = rimAcross[i];
+      const float s1 = rimAlong[i + 1], c1 = rimAcross[i + 1];
+      p = PutTriangle(p, bx, by, bx + ux * s0 - nx * c0, by + uy * s0 - ny * c0,
+                      bx + ux * s1 - nx * c1, by + uy * s1 - ny * c1);
+    }
+    for (int i = 0; i < kRoundCapTriangles; ++i) {
+      const float s0 = rimAlong[i], c0 = rimAcross[i];
+      const float s1 = rimAlong[i + 1], c1 = rimAcross[i + 1];
+      p = PutTriangle(p, ax, ay, ax - ux * s0 + nx * c0, ay - uy * s0 + ny * c0,
+                      ax - ux * s1 + nx * c1, ay - uy * s1 + ny * c1);
+    }
+  });
+}
+
+}  // namespace qv
