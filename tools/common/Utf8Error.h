@@ -7,10 +7,11 @@
 
 namespace qvtools {
 
-/// "character U+00E9 ... at byte 3" for a well-formed character that has no
-/// Shift_JIS form, "invalid UTF-8 (byte 0xC0) at byte 3" otherwise.
+/// The error message for the input at byte at: "the character U+00E9 ("é")
+/// at byte 3 has no Shift_JIS code" for a well-formed character, "the text
+/// is not valid UTF-8 (byte 0xC0 at byte 3)" otherwise.
 /// Precondition: at < utf8.size().
-inline std::string DescribeReplaced(std::string_view utf8, std::size_t at) {
+inline std::string ReplacedInputError(std::string_view utf8, std::size_t at) {
   const auto b = [&](std::size_t i) {
     return i < utf8.size() ? static_cast<unsigned char>(utf8[i]) : 0u;
   };
@@ -25,12 +26,14 @@ inline std::string DescribeReplaced(std::string_view utf8, std::size_t at) {
   // Overlong forms, surrogates and values beyond U+10FFFF are invalid too.
   static const unsigned long kMin[] = {0, 0, 0x80, 0x800, 0x10000};
   valid = valid && cp >= kMin[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-  char buffer[96];
+  char buffer[112];
   if (valid) {
-    std::snprintf(buffer, sizeof buffer, "character U+%04lX (\"%.*s\") at byte %zu", cp, length,
+    std::snprintf(buffer, sizeof buffer,
+                  "the character U+%04lX (\"%.*s\") at byte %zu has no Shift_JIS code", cp, length,
                   utf8.data() + at, at);
   } else {
-    std::snprintf(buffer, sizeof buffer, "invalid UTF-8 (byte 0x%02X) at byte %zu", b0, at);
+    std::snprintf(buffer, sizeof buffer, "the text is not valid UTF-8 (byte 0x%02X at byte %zu)",
+                  b0, at);
   }
   return buffer;
 }

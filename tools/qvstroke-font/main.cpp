@@ -180,8 +180,7 @@ int Svg(const std::vector<std::string>& args) {
   std::string sjis;
   const qv::Utf8Conversion conversion = qv::ConvertUtf8ToShiftJis(utf8, sjis);
   if (conversion.replaced != 0) {
-    return Fail("TEXT: " + qvtools::DescribeReplaced(utf8, conversion.firstReplaced) +
-                " has no Shift_JIS form");
+    return Fail("TEXT: " + qvtools::ReplacedInputError(utf8, conversion.firstReplaced));
   }
   qv::VelFontMap font;
   if (fontPath.empty()) {
