@@ -27,10 +27,12 @@ void ForEachSegment(const std::vector<VelStrokeChar>& strokes, float height, F&&
         break;
     }
     const std::uint32_t count = stroke.GetNumSegments();
-    for (std::uint32_t i = 0; i < count; ++i) {
-      const Segment2i& s = stroke.GetSegment(i);
-      f(penX + static_cast<float>(s.x1), lineY + static_cast<float>(s.y1),
-        penX + static_cast<float>(s.x2), lineY + static_cast<float>(s.y2));
+    if (count != 0) {
+      const Segment2i* s = &stroke.GetSegment(0);
+      for (const Segment2i* end = s + count; s != end; ++s) {
+        f(penX + static_cast<float>(s->x1), lineY + static_cast<float>(s->y1),
+          penX + static_cast<float>(s->x2), lineY + static_cast<float>(s->y2));
+      }
     }
     penX += stroke.IsMultibyteChar() ? 34.0f : 18.0f;
   }
@@ -56,14 +58,36 @@ inline float* Put(float* p, float x, float y) {
   return p + 3;
 }
 
-inline float* PutTransformed(float* p, const Mat4& m, float x, float y) {
-  const float* a = m.m;
-  const float w = a[3] * x + a[7] * y + a[15];
-  p[0] = (a[0] * x + a[4] * y + a[12]) / w;
-  p[1] = (a[1] * x + a[5] * y + a[13]) / w;
-  p[2] = (a[2] * x + a[6] * y + a[14]) / w;
-  return p + 3;
-}
+// A vertex (x, y, 0) under a matrix. The affine case, by far the usual one,
+// skips the division by w (which is exactly 1 there).
+class Transform {
+ public:
+  // The matrix is copied: a pointer into the caller's could alias the output
+  // and keep the compiler from holding the elements in registers.
+  explicit Transform(const Mat4& m) : m_(m), affine_(m.m[3] == 0 && m.m[7] == 0 && m.m[15] == 1) {}
+
+  float* Put(float* p, float x, float y) const {
+    const float* a = m_.m;
+    const float tx = a[0] * x + a[4] * y + a[12];
+    const float ty = a[1] * x + a[5] * y + a[13];
+    const float tz = a[2] * x + a[6] * y + a[14];
+    if (affine_) {
+      p[0] = tx;
+      p[1] = ty;
+      p[2] = tz;
+    } else {
+      const float w = a[3] * x + a[7] * y + a[15];
+      p[0] = tx / w;
+      p[1] = ty / w;
+      p[2] = tz / w;
+    }
+    return p + 3;
+  }
+
+ private:
+  Mat4 m_;
+  bool affine_;
+};
 
 inline float* PutTriangle(float* p, float ax, float ay, float bx, float by, float cx, float cy) {
   return Put(Put(Put(p, ax, ay), bx, by), cx, cy);
@@ -79,8 +103,9 @@ void VelString::AppendLineVertices(std::vector<float>& out) const {
 
 void VelString::AppendLineVertices(std::vector<float>& out, const Mat4& matrix) const {
   float* p = Grow(out, 6 * CountSegments(m_strokes));
-  ForEachSegment(m_strokes, m_height, [&p, &matrix](float x1, float y1, float x2, float y2) {
-    p = PutTransformed(PutTransformed(p, matrix, x1, y1), matrix, x2, y2);
+  const Transform t(matrix);
+  ForEachSegment(m_strokes, m_height, [&p, &t](float x1, float y1, float x2, float y2) {
+    p = t.Put(t.Put(p, x1, y1), x2, y2);
   });
 }
 
@@ -93,11 +118,12 @@ void VelString::AppendBoundVertices(std::vector<float>& out) const {
 }
 
 void VelString::AppendBoundVertices(std::vector<float>& out, const Mat4& matrix) const {
+  const Transform t(matrix);
   float* p = Grow(out, 12);
-  p = PutTransformed(p, matrix, 0.0f, 0.0f);
-  p = PutTransformed(p, matrix, m_width, 0.0f);
-  p = PutTransformed(p, matrix, m_width, m_height);
-  PutTransformed(p, matrix, 0.0f, m_height);
+  p = t.Put(p, 0.0f, 0.0f);
+  p = t.Put(p, m_width, 0.0f);
+  p = t.Put(p, m_width, m_height);
+  t.Put(p, 0.0f, m_height);
 }
 
 void VelString::AppendTriangleVertices(std::vector<float>& out, float width, bool roundCaps) const {
