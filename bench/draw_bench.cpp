@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "HeadlessGl.h"
-#include "RatioReporter.h"
+#include "Ratio.h"
 #include "qv/qvstroke.h"
 
 namespace {
@@ -163,12 +163,6 @@ BENCHMARK(BM_RawLoopWithMatrixCalls)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  qvbench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("Draw vs raw loop (goal <= 1.1)", "BM_Draw", "BM_RawLoop");
-  reporter.PrintRatio("Draw vs raw loop with Draw's matrix calls", "BM_Draw",
-                      "BM_RawLoopWithMatrixCalls");
-  benchmark::Shutdown();
-  return 0;
+  return qvbench::RunWithRatios(
+      argc, argv, {{"BM_Draw", "BM_RawLoop"}, {"BM_Draw", "BM_RawLoopWithMatrixCalls"}});
 }

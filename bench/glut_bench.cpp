@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "RatioReporter.h"
+#include "Ratio.h"
 #include "qv/qvstroke.h"
 
 namespace {
@@ -71,7 +71,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "glut_bench: needs an X display (for example: xvfb-run -a %s)\n", argv[0]);
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_RGBA | GLUT_SINGLE);
   glutInitWindowSize(1024, 1024);
@@ -81,11 +80,7 @@ int main(int argc, char** argv) {
   font.CreateFontMapInternal();
   g_font = &font;
 
-  qvbench::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  // Both draw the same number of characters per iteration.
-  reporter.PrintRatio("qvstroke Draw vs glutStrokeString per character", "BM_QvstrokeDraw",
-                      "BM_GlutStrokeString", kLines * kPerLine, kLines * kPerLine);
-  benchmark::Shutdown();
-  return 0;
+  // Both draw the same number of characters per iteration, so the ratio of
+  // the times is the ratio per character.
+  return qvbench::RunWithRatios(argc, argv, {{"BM_QvstrokeDraw", "BM_GlutStrokeString"}});
 }
