@@ -130,6 +130,26 @@ TEST_F(LayoutTest, EmptyFontFailsOnTheFirstGlyph) {
   EXPECT_EQ(Kinds(s), "NN");
 }
 
+TEST_F(LayoutTest, LayingOutAgainReplacesEveryStroke) {
+  // Strokes of an earlier text are reused in place; none of their segments
+  // or kinds may show through.
+  VelString s(
+      "\x88\x9F"
+      "AB\nCD",
+      *font_);
+  s.SetStr("\t\n", *font_);
+  EXPECT_EQ(Kinds(s), "SSN");
+  EXPECT_EQ(s.GetStroke(0).GetNumSegments(), 0u);
+  EXPECT_EQ(s.GetStroke(1).GetNumSegments(), 0u);
+  s.SetStr("W\x82\xA0", *font_);
+  const VelString fresh("W\x82\xA0", *font_);
+  ASSERT_EQ(Kinds(s), "SM");
+  for (std::uint32_t i = 0; i < 2; ++i)
+    EXPECT_EQ(qvtest::Segments(s.GetStroke(i)), qvtest::Segments(fresh.GetStroke(i)));
+  EXPECT_EQ(s.GetWidth(), 52.0f);
+  EXPECT_EQ(s.GetHeight(), 34.0f);
+}
+
 TEST_F(LayoutTest, NullTextIsEmpty) {
   VelString s("A", *font_);
   s.SetStr(static_cast<const char*>(nullptr), *font_);

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "qv/Export.h"
 
@@ -76,7 +77,10 @@ class QV_API VelFontMap {
  private:
   // Parses one record line into code (left as given when no number can be
   // read) and script. False only when an error was raised while parsing.
-  bool ReadSingleLine(const std::string& line, std::uint32_t& code, std::string& script) const;
+  bool ReadSingleLine(std::string_view line, std::uint32_t& code, std::string& script) const;
+  // Handles one line of a font text: skips empty and comment lines, stores
+  // records. False when parsing the line raised an error.
+  bool TakeLine(std::string_view line, std::string& script);
 
   std::map<std::int32_t, std::string> m_map;
 };

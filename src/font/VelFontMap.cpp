@@ -3,22 +3,12 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
-#include <streambuf>
 #include <utility>
 
 #include "font/BuiltinFont.h"
 #include "font/RecordParser.h"
 
 namespace qv {
-namespace {
-
-// Serves a caller's buffer to an istream without copying it.
-class MemoryBuffer : public std::streambuf {
- public:
-  MemoryBuffer(char* data, std::size_t size) { setg(data, data, data + size); }
-};
-
-}  // namespace
 
 VelFontMap& VelFontMap::operator=(const VelFontMap& other) {
   if (this != &other) {
@@ -54,17 +44,7 @@ bool VelFontMap::CreateFontMap(std::istream& stream) {
   std::string script;
   do {
     std::getline(stream, line);
-    if (!line.empty() && line[0] != '*') {
-      std::uint32_t code = 0xFFFFFFFFu;
-      script.clear();
-      if (!ReadSingleLine(line, code, script)) {
-        Clear();
-        return false;
-      }
-      // Fonts list their records in ascending order, so the end is the
-      // right hint; a repeated code takes the later script.
-      m_map.insert_or_assign(m_map.end(), static_cast<std::int32_t>(code), std::move(script));
-    }
+    if (!TakeLine(line, script)) return false;
   } while (stream.good());
   return true;
 }
@@ -76,9 +56,31 @@ bool VelFontMap::CreateFontMapInternal() {
     text.append(detail::kBuiltinFontLines[i]);
     text.push_back('\n');
   }
-  MemoryBuffer buffer(text.data(), text.size());
-  std::istream stream(&buffer);
-  return CreateFontMap(stream);
+  // The text is in memory, so its lines are taken in place rather than
+  // copied out through a stream; the result is the same as loading it from
+  // a stream over the text.
+  Clear();
+  std::string script;
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::size_t lf = rest.find('\n');
+    if (!TakeLine(rest.substr(0, lf), script)) return false;
+    rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+  }
+  return true;
+}
+
+bool VelFontMap::TakeLine(std::string_view line, std::string& script) {
+  if (line.empty() || line[0] == '*') return true;
+  std::uint32_t code = 0xFFFFFFFFu;
+  script.clear();
+  if (!ReadSingleLine(line, code, script)) {
+    Clear();
+    return false;
+  }
+  // Fonts list their records in ascending order, so the end is the right
+  // hint; a repeated code takes the later script.
+  m_map.insert_or_assign(m_map.end(), static_cast<std::int32_t>(code), std::move(script));
+  return true;
 }
 
 const std::string* VelFontMap::GetStrokeScript(std::int32_t code) const {
@@ -86,7 +88,7 @@ const std::string* VelFontMap::GetStrokeScript(std::int32_t code) const {
   return it == m_map.end() ? nullptr : &it->second;
 }
 
-bool VelFontMap::ReadSingleLine(const std::string& line, std::uint32_t& code,
+bool VelFontMap::ReadSingleLine(std::string_view line, std::uint32_t& code,
                                 std::string& script) const {
   try {
     detail::ParseRecordLine(line.data(), line.data() + line.size(), code, script);

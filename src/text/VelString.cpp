@@ -48,53 +48,59 @@ void VelString::CreateStroke(const std::string& text, const VelFontMap& font, Ve
 }
 
 void VelString::CreateStroke(const char* text, const VelFontMap& font, VelString& out) {
-  out.Clear();
+  // The strokes already in out are decoded over in place, so laying out a
+  // text again (a label that changes every frame) reuses their memory. The
+  // guard cuts the list back to what this text made, also when a glyph
+  // fails: the failing character adds nothing.
+  std::vector<VelStrokeChar>& strokes = out.m_strokes;
+  std::size_t used = 0;
+  struct Truncate {
+    std::vector<VelStrokeChar>& strokes;
+    const std::size_t& used;
+    ~Truncate() {
+      strokes.erase(strokes.begin() + static_cast<std::ptrdiff_t>(used), strokes.end());
+    }
+  } truncate{strokes, used};
+  const auto next = [&]() -> VelStrokeChar& {
+    if (used == strokes.size()) strokes.emplace_back();
+    return strokes[used];
+  };
+
+  out.m_width = 0.0f;
+  out.m_height = 0.0f;
   if (text == nullptr) return;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   const std::size_t len = std::strlen(text);
-  std::vector<VelStrokeChar>& strokes = out.m_strokes;
   float penX = 0.0f;
-
-  // Each glyph is decoded straight into its place in the list; a failing
-  // character is taken back out, so it adds nothing.
-  const auto appendGlyph = [&](std::int32_t code, bool multibyte) {
-    strokes.emplace_back();
-    try {
-      strokes.back().Create(code, multibyte, font);
-    } catch (...) {
-      strokes.pop_back();
-      throw;
-    }
-  };
 
   for (std::size_t pos = 0; pos < len;) {
     const unsigned char b = bytes[pos];
     if (detail::IsShiftJisLeadByte(b)) {
       // The trail byte may be the terminating NUL; nothing beyond it is read.
-      appendGlyph(detail::ShiftJisToJis(b, bytes[pos + 1]), true);
-      if (strokes.size() == 1) out.m_height = kLinePitch;
+      next().Create(detail::ShiftJisToJis(b, bytes[pos + 1]), true, font);
+      if (++used == 1) out.m_height = kLinePitch;
       penX += kDoubleAdvance;
       if (penX > out.m_width) out.m_width = penX;
       pos += 2;
     } else if (IsLineBreak(b)) {
-      strokes.emplace_back().CreateNewline();
-      if (strokes.size() == 1) out.m_height = kLinePitch;
+      next().CreateNewline();
+      if (++used == 1) out.m_height = kLinePitch;
       penX = 0.0f;
       out.m_height += kLinePitch;
       if (pos + 1 < len && IsLineBreak(bytes[pos + 1])) ++pos;
       ++pos;
     } else if (b == '\t') {
-      VelStrokeChar space;
-      space.Create(0x20, false, font);
-      strokes.push_back(space);
-      if (strokes.size() == 1) out.m_height += kLinePitch;
-      strokes.push_back(std::move(space));
+      next().Create(0x20, false, font);
+      if (++used == 1) out.m_height += kLinePitch;
+      VelStrokeChar& second = next();  // may grow the list: index the first after it
+      second = strokes[used - 1];
+      ++used;
       penX += kTabAdvance;
       if (penX > out.m_width) out.m_width = penX;
       ++pos;
     } else {
-      appendGlyph(b, false);
-      if (strokes.size() == 1) out.m_height += kLinePitch;
+      next().Create(b, false, font);
+      if (++used == 1) out.m_height += kLinePitch;
       penX += kSingleAdvance;
       if (penX > out.m_width) out.m_width = penX;
       ++pos;

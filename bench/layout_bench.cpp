@@ -1,0 +1,116 @@
+// Layout throughput of a mixed text against its floor: for each glyph one
+// lookup in the same font and a decode of its script into a reused vector.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Ratio.h"
+#include "qv/qvstroke.h"
+
+namespace {
+
+// 10,000 characters: ASCII, half-width katakana, kana, kanji, line breaks
+// and tabs, in a repeating but irregular order.
+std::string MixedText() {
+  const char* const pieces[] = {"Temperature 23.5 C",                        // ASCII
+                                "\xB6\xC0\xB6\xC5",                          // half-width katakana
+                                "\x82\xA0\x82\xA2\x82\xA4\x82\xA6",          // hiragana
+                                "\x83\x4A\x83\x5E\x83\x4A\x83\x69",          // katakana
+                                "\x8A\xBF\x8E\x9A\x93\xFA\x96\x7B\x8C\xEA",  // kanji
+                                "\n",
+                                "\t",
+                                "\r\n",
+                                "x=12, y=-4.0",
+                                "\x88\x9F\x89\xEF\x8B\xC6"};
+  std::string text;
+  std::size_t chars = 0;
+  for (unsigned i = 0; chars < 10000; ++i) {
+    const std::string piece = pieces[(i * 7) % 10];
+    for (std::size_t k = 0; k < piece.size() && chars < 10000; ++k, ++chars) {
+      const unsigned char b = static_cast<unsigned char>(piece[k]);
+      if ((b >= 0x81 && b <= 0x9F) || b >= 0xE0) {
+        if (k + 1 == piece.size()) break;
+        text += piece[k];
+        ++k;
+      }
+      text += piece[k];
+    }
+  }
+  return text;
+}
+
+qv::VelFontMap& Font() {
+  static qv::VelFontMap font = [] {
+    qv::VelFontMap f;
+    f.CreateFontMapInternal();
+    return f;
+  }();
+  return font;
+}
+
+void BM_Layout(benchmark::State& state) {
+  const std::string text = MixedText();
+  qv::VelString s;
+  std::size_t glyphs = 0;
+  for (auto _ : state) {
+    s.SetStr(text, Font());
+    glyphs = s.GetStrokeCount();
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["glyphs/s"] = benchmark::Counter(static_cast<double>(glyphs),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Layout)->Unit(benchmark::kMicrosecond);
+
+// A new VelString every time: each glyph's segments get fresh memory.
+void BM_LayoutFresh(benchmark::State& state) {
+  const std::string text = MixedText();
+  std::size_t glyphs = 0;
+  for (auto _ : state) {
+    const qv::VelString s(text, Font());
+    glyphs = s.GetStrokeCount();
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["glyphs/s"] = benchmark::Counter(static_cast<double>(glyphs),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LayoutFresh)->Unit(benchmark::kMicrosecond);
+
+void BM_Floor(benchmark::State& state) {
+  // The codes layout looks up, in order.
+  const std::string text = MixedText();
+  std::vector<std::pair<std::int32_t, bool>> codes;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    const unsigned char b = static_cast<unsigned char>(text[pos]);
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
+      const unsigned char t = static_cast<unsigned char>(text[++pos]);
+      const int row = 2 * (b - (b <= 0x9F ? 0x70 : 0xB0)) - (t < 0x9F ? 1 : 0);
+      const int cell = t - (t < 0x7F ? 0x1F : t < 0x9F ? 0x20 : 0x7E);
+      codes.emplace_back(row * 256 + cell, true);
+    } else if (b == '\t') {
+      codes.emplace_back(0x20, false);
+      codes.emplace_back(0x20, false);
+    } else if (b != '\n' && b != '\r') {
+      codes.emplace_back(b, false);
+    }
+  }
+  qv::VelStrokeChar reused;
+  for (auto _ : state) {
+    for (const auto& [code, multibyte] : codes) {
+      reused.Create(code, multibyte, Font());
+      benchmark::DoNotOptimize(reused);
+    }
+  }
+  state.counters["glyphs/s"] = benchmark::Counter(static_cast<double>(codes.size()),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return qvbench::RunWithRatios(argc, argv,
+                                {{"BM_Layout", "BM_Floor"}, {"BM_LayoutFresh", "BM_Floor"}});
+}
