@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.20)
 # Runs the tool once and checks what it did.
 # cmake -DTOOL=... -DARGS="a@@b" -DRC=n [-DSTDOUT=file] [-DSTDERR_REGEX=re]
-#       [-DDIR=dir (replaces @DIR@ in STDOUT)] [-DOUTPUT=file]
+#       [-DDIR=dir (replaces <DIR> in STDOUT)] [-DOUTPUT=file]
 #       [-DPNG_SIZE=WxH] [-DOUTPUT_REGEX=re] -P RunTool.cmake
 string(REPLACE "@@" ";" args "${ARGS}")
 execute_process(COMMAND ${TOOL} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -10,7 +10,7 @@ if(NOT rc STREQUAL RC)
 endif()
 if(DEFINED STDOUT)
   file(READ "${STDOUT}" expected)
-  string(REPLACE "@DIR@" "${DIR}" expected "${expected}")
+  string(REPLACE "<DIR>" "${DIR}" expected "${expected}")
   if(NOT out STREQUAL expected)
     message(FATAL_ERROR "stdout differs\n--- got:\n${out}--- expected:\n${expected}")
   endif()
