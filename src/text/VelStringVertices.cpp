@@ -2,6 +2,14 @@
 // vertex buffers.
 #include <cmath>
 
+// SSE2 is part of every x86-64 target; QVSTROKE_NO_SIMD builds the plain loop.
+#if !defined(QVSTROKE_NO_SIMD) && (defined(__SSE2__) || defined(_M_X64))
+#include <emmintrin.h>
+#define QVSTROKE_SSE2 1
+#else
+#define QVSTROKE_SSE2 0
+#endif
+
 #include "qv/VelString.h"
 
 namespace qv {
@@ -9,33 +17,33 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-// Calls f(x1, y1, x2, y2) for every segment, in the text's frame, in the
-// order Draw() sends them.
+// Calls f(segments, count, x, y) for every glyph with segments, (x, y) being
+// its cell origin in the text's frame, in the order Draw() draws them.
 template <typename F>
-void ForEachSegment(const std::vector<VelStrokeChar>& strokes, float height, F&& f) {
-  float lineX = 2.0f;
+void ForEachGlyph(const std::vector<VelStrokeChar>& strokes, float height, F&& f) {
   float lineY = height - 34.0f;
-  float penX = lineX;
+  float penX = 2.0f;
   for (const VelStrokeChar& stroke : strokes) {
-    switch (stroke.GetCharType()) {
-      case VelStrokeChar::CHAR_NEWLINE:
-        lineY -= 34.0f;
-        penX = lineX;
-        continue;
-      case VelStrokeChar::CHAR_SINGLEBYTE:
-      case VelStrokeChar::CHAR_MULTIBYTE:
-        break;
+    if (stroke.IsNewline()) {
+      lineY -= 34.0f;
+      penX = 2.0f;
+      continue;
     }
-    const std::uint32_t count = stroke.GetNumSegments();
-    if (count != 0) {
-      const Segment2i* s = &stroke.GetSegment(0);
-      for (const Segment2i* end = s + count; s != end; ++s) {
-        f(penX + static_cast<float>(s->x1), lineY + static_cast<float>(s->y1),
-          penX + static_cast<float>(s->x2), lineY + static_cast<float>(s->y2));
-      }
-    }
+    if (const std::uint32_t count = stroke.GetNumSegments(); count != 0)
+      f(&stroke.GetSegment(0), count, penX, lineY);
     penX += stroke.IsMultibyteChar() ? 34.0f : 18.0f;
   }
+}
+
+// Calls f(x1, y1, x2, y2) for every segment, in the text's frame.
+template <typename F>
+void ForEachSegment(const std::vector<VelStrokeChar>& strokes, float height, F&& f) {
+  ForEachGlyph(strokes, height, [&f](const Segment2i* s, std::uint32_t count, float x, float y) {
+    for (const Segment2i* end = s + count; s != end; ++s) {
+      f(x + static_cast<float>(s->x1), y + static_cast<float>(s->y1), x + static_cast<float>(s->x2),
+        y + static_cast<float>(s->y2));
+    }
+  });
 }
 
 std::size_t CountSegments(const std::vector<VelStrokeChar>& strokes) {
@@ -97,8 +105,26 @@ inline float* PutTriangle(float* p, float ax, float ay, float bx, float by, floa
 
 void VelString::AppendLineVertices(std::vector<float>& out) const {
   float* p = Grow(out, 6 * CountSegments(m_strokes));
+#if QVSTROKE_SSE2
+  // The hot path of the export: two stores per segment instead of six.
+  static_assert(sizeof(Segment2i) == 4 * sizeof(std::int32_t), "x1, y1, x2, y2 packed");
+  ForEachGlyph(
+      m_strokes, m_height, [&p](const Segment2i* s, std::uint32_t count, float x, float y) {
+        const __m128 origin = _mm_setr_ps(x, y, x, y);
+        for (const Segment2i* end = s + count; s != end; ++s, p += 6) {
+          // f = (x1, y1, x2, y2); u = (0, 0, x2, y2).
+          const __m128 f = _mm_add_ps(
+              _mm_cvtepi32_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))), origin);
+          const __m128 u = _mm_shuffle_ps(_mm_setzero_ps(), f, _MM_SHUFFLE(3, 2, 0, 0));
+          _mm_storeu_ps(p, _mm_shuffle_ps(f, u, _MM_SHUFFLE(2, 1, 1, 0)));  // x1, y1, 0, x2
+          _mm_storel_pi(reinterpret_cast<__m64*>(p + 4),
+                        _mm_shuffle_ps(u, u, _MM_SHUFFLE(0, 0, 1, 3)));
+        }
+      });
+#else
   ForEachSegment(m_strokes, m_height,
                  [&p](float x1, float y1, float x2, float y2) { p = Put(Put(p, x1, y1), x2, y2); });
+#endif
 }
 
 void VelString::AppendLineVertices(std::vector<float>& out, const Mat4& matrix) const {
