@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "HeadlessGl.h"
