@@ -113,6 +113,43 @@ class QV_API VelString {
   void DrawBound(const Vec3& position, const Vec3& angles, float scale) const;
   void DrawBound(const Mat4& matrix) const;
 
+  /// Appends the text's segments to out as vertex positions for GL_LINES: two
+  /// vertices per segment, three floats (x, y, z = 0) per vertex, in the text's
+  /// own frame at exactly the places Draw() draws them (line k's glyph cells
+  /// at (2 + pen X, height - 34 (k + 1))). Appends 6 floats per segment and
+  /// nothing for a text without segments; what out held stays in front.
+  void AppendLineVertices(std::vector<float>& out) const;
+  /// Same, each vertex v taken to matrix x (v, 1) and divided by the
+  /// resulting w (which is 1 for an affine matrix): where Draw(matrix) puts
+  /// it relative to the current matrix. Precondition: w > 0 at every vertex.
+  void AppendLineVertices(std::vector<float>& out, const Mat4& matrix) const;
+
+  /// Appends the bounding rectangle's corners (0, 0), (width, 0),
+  /// (width, height), (0, height), z = 0, in GL_LINE_LOOP order: 12 floats.
+  void AppendBoundVertices(std::vector<float>& out) const;
+  /// Same under matrix, as AppendLineVertices(out, matrix).
+  void AppendBoundVertices(std::vector<float>& out, const Mat4& matrix) const;
+
+  /// Appends each segment as a band of triangles width font units wide, for
+  /// GL_TRIANGLES where wide lines are not available (core profiles, GLES),
+  /// three floats per vertex (z = 0), in the frame of AppendLineVertices.
+  /// Every triangle winds counter-clockwise seen from +Z (the side Draw()'s
+  /// text is read from).
+  /// - Square caps: the band is extended by width / 2 past both ends;
+  ///   kSquareCapVertices (6, two triangles) per segment.
+  /// - Round caps: the band ends in half discs of kRoundCapTriangles
+  ///   triangles each; kRoundCapVertices (6 + 6 x kRoundCapTriangles) per
+  ///   segment.
+  /// A zero-length segment gives a width x width square (square caps) or a
+  /// disc of diameter width (round caps, its band's two triangles then
+  /// have no area) around its point. A width that is
+  /// not greater than 0 (or NaN) appends nothing.
+  void AppendTriangleVertices(std::vector<float>& out, float width, bool roundCaps = false) const;
+
+  static constexpr int kRoundCapTriangles = 8;
+  static constexpr int kSquareCapVertices = 6;
+  static constexpr int kRoundCapVertices = 6 + 6 * kRoundCapTriangles;
+
  private:
   static void CreateStroke(const char* text, VelString& out);
   static void CreateStroke(const std::string& text, VelString& out);

@@ -1,0 +1,49 @@
+# Turns the Unicode to Shift_JIS mapping (data/jis0208-unicode.txt: lines of
+# "code-point shift-jis-pair ...", hexadecimal, "#" starts a comment) into a
+# C++ source holding the pairs sorted by code point, for binary search.
+# Run as: cmake -DINPUT=... -DOUTPUT=... -P EmbedUnicodeTable.cmake
+foreach(var INPUT OUTPUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "EmbedUnicodeTable.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+file(STRINGS "${INPUT}" lines)
+set(entries)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^#" OR line STREQUAL "")
+    continue()
+  endif()
+  if(NOT line MATCHES "^([0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]) ([0-9A-F][0-9A-F][0-9A-F][0-9A-F])( |$)")
+    message(FATAL_ERROR "${INPUT}: malformed line: ${line}")
+  endif()
+  # Six upper-case digits sort as text in numeric order.
+  list(APPEND entries "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}")
+endforeach()
+list(SORT entries)
+set(body "")
+set(previous "")
+foreach(entry IN LISTS entries)
+  string(SUBSTRING "${entry}" 0 6 cp)
+  string(SUBSTRING "${entry}" 7 4 sjis)
+  if(cp STREQUAL previous)
+    message(FATAL_ERROR "${INPUT}: code point ${cp} is mapped twice")
+  endif()
+  set(previous "${cp}")
+  string(APPEND body "    {0x${cp}, 0x${sjis}},\n")
+endforeach()
+list(LENGTH entries count)
+
+file(WRITE "${OUTPUT}.tmp"
+"// Generated at build time from the Unicode to Shift_JIS mapping. Do not edit.
+#include \"text/Utf8Table.h\"
+
+namespace qv::detail {
+
+extern const std::size_t kUnicodeToShiftJisCount = ${count};
+extern const UnicodeToShiftJis kUnicodeToShiftJis[${count}] = {
+${body}};
+
+}  // namespace qv::detail
+")
+file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

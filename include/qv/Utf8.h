@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "qv/Export.h"
+
+namespace qv {
+
+/// What ConvertUtf8ToShiftJis had to replace.
+struct Utf8Conversion {
+  /// Number of replacement bytes written: one per unmapped character and one
+  /// per maximal ill-formed subsequence of the input.
+  std::uint32_t replaced;
+  /// Byte offset in the input of the first replaced character or ill-formed
+  /// subsequence; std::string_view::npos when nothing was replaced.
+  std::size_t firstReplaced;
+};
+
+/// Converts UTF-8 text into the Shift_JIS bytes that VelString lays out.
+///
+/// out is replaced by the result (its previous content is discarded); it is
+/// never longer than utf8. Mapped are:
+/// - U+0000-U+007F to the same single byte, U+005C and U+007E included (the
+///   font's glyphs 0x5C and 0x7E; NUL is copied, and ends a text for layout);
+/// - half-width katakana U+FF61-U+FF9F to the bytes 0xA1-0xDF;
+/// - every JIS X 0208 character to its Shift_JIS pair, from the table
+///   compiled into the library. Where the JIS mapping and the Windows code
+///   page give one character different code points, both are taken: U+301C and
+///   U+FF5E (wave dash), U+2016 and U+2225 (double vertical line), U+2212 and
+///   U+FF0D (minus), U+00A2 and U+FFE0 (cent), U+00A3 and U+FFE1 (pound),
+///   U+00AC and U+FFE2 (not sign), U+2015 and U+2014 (horizontal bar / em
+///   dash); U+00A5 and U+203E give the full-width yen sign and overline. The
+///   Windows code page's row 13 (circled digits, Roman numerals, ...) is
+///   mapped too.
+///
+/// Everything else becomes the replacement byte, once per character:
+/// characters outside those sets and, in the ill-formed input, each maximal
+/// subpart (the longest prefix of a well-formed sequence, or else one byte)
+/// gives one replacement byte. So an overlong C0 AF gives two, a surrogate
+/// ED A0 80 gives three, a truncated E3 81 before "A" gives one, followed by
+/// "A". Nothing is skipped without being counted.
+///
+/// replacement should be a single-byte character (ASCII or half-width
+/// katakana): a Shift_JIS lead byte would pair up with the byte after it.
+/// Allocates at most once (out's buffer); throws only std::bad_alloc.
+QV_API Utf8Conversion ConvertUtf8ToShiftJis(std::string_view utf8, std::string& out,
+                                            char replacement = '?');
+
+}  // namespace qv

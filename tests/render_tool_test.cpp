@@ -1,0 +1,244 @@
+// qvstroke-render run as a program: pictures it writes, and how it refuses
+// bad command lines and input.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HeadlessGl.h"
+#include "ShiftJis.h"
+
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string err;
+};
+
+struct Picture {
+  bool ok = false;
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+  const unsigned char* At(int x, int y) const { return &rgba[(std::size_t(y) * width + x) * 4]; }
+};
+
+std::string Quote(const std::string& arg) {
+  std::string q = "'";
+  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class RenderToolTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::string(QVSTROKE_TOOL_TEST_DIR) + "/" + info->name();
+    std::system(("rm -rf " + Quote(dir_) + " && mkdir -p " + Quote(dir_)).c_str());
+  }
+
+  static ToolRun Tool(const std::vector<std::string>& args, const std::string& dir) {
+    std::string command = Quote(QVSTROKE_RENDER_TOOL);
+    for (const std::string& a : args) command += " " + Quote(a);
+    const std::string errPath = dir + "/stderr.txt";
+    command += " >/dev/null 2>" + Quote(errPath);
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    std::ifstream in(errPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.err = text.str();
+    return run;
+  }
+  ToolRun Tool(const std::vector<std::string>& args) const { return Tool(args, dir_); }
+
+  static bool HaveEgl() {
+    std::string error;
+    return qvtools::HeadlessGl::Create(4, 4, qvtools::GlProfile::kCompatibility, error) != nullptr;
+  }
+
+  static Picture Read(const std::string& path) {
+    Picture p;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+    image.format = PNG_FORMAT_RGBA;
+    p.rgba.resize(PNG_IMAGE_SIZE(image));
+    p.ok = png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr) != 0;
+    p.width = static_cast<int>(image.width);
+    p.height = static_cast<int>(image.height);
+    return p;
+  }
+
+  std::string dir_;
+};
+
+#define REQUIRE_EGL() \
+  if (!HaveEgl()) GTEST_SKIP() << "skipped: no EGL display for off-screen rendering"
+
+TEST_F(RenderToolTest, DrawsTheTextIntoAPng) {
+  REQUIRE_EGL();
+  const std::string out = dir_ + "/text.png";
+  // Three lines: "AB", hiragana a, kanji; 36 x 102 font units at scale 2.
+  const ToolRun run = Tool({"-o", out, "--scale", "2", "--color", "ff0000", "--background",
+                            "000000", "AB\n\xE3\x81\x82\n\xE6\xBC\xA2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Picture p = Read(out);
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.width, 36 * 2 + 32);
+  EXPECT_EQ(p.height, 102 * 2 + 32);
+  int red = 0;
+  int other = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const unsigned char* px = p.At(x, y);
+      EXPECT_EQ(px[3], 255);
+      if (px[0] > 0 && px[1] == 0 && px[2] == 0) ++red;
+      if (px[1] != 0 || px[2] != 0) ++other;
+      // The 16-pixel margin stays empty.
+      if (x < 14 || y < 14 || x >= p.width - 14 || y >= p.height - 14) {
+        EXPECT_EQ(px[0], 0) << "(" << x << ", " << y << ")";
+      }
+    }
+  EXPECT_GT(red, 300);
+  EXPECT_EQ(other, 0);
+}
+
+TEST_F(RenderToolTest, RawShiftJisFileDrawsLikeTheSameUtf8) {
+  REQUIRE_EGL();
+  const std::string file = dir_ + "/text.sjis";
+  std::ofstream(file, std::ios::binary) << "A\r\n\x82\xA0\xB1";  // A, CR LF, hiragana a, katakana a
+  ASSERT_EQ(Tool({"-o", dir_ + "/raw.png", "--bound", "-f", file}).status, 0);
+  ASSERT_EQ(Tool({"-o", dir_ + "/utf8.png", "--bound", "A\n\xE3\x81\x82\xEF\xBD\xB1"}).status, 0);
+  const Picture raw = Read(dir_ + "/raw.png");
+  const Picture utf8 = Read(dir_ + "/utf8.png");
+  ASSERT_TRUE(raw.ok && utf8.ok);
+  EXPECT_TRUE(raw.rgba == utf8.rgba);
+  EXPECT_EQ(raw.width, (34 + 18) * 2 + 32);
+}
+
+TEST_F(RenderToolTest, SizeAnglesAndWidthAreTaken) {
+  REQUIRE_EGL();
+  const std::string flat = dir_ + "/flat.png";
+  const std::string turned = dir_ + "/turned.png";
+  ASSERT_EQ(Tool({"-o", flat, "ABCD"}).status, 0);
+  ASSERT_EQ(Tool({"-o", turned, "--angles", "0,0,90", "--line-width", "3", "ABCD"}).status, 0);
+  const Picture a = Read(flat);
+  const Picture b = Read(turned);
+  ASSERT_TRUE(a.ok && b.ok);
+  EXPECT_GT(a.width, a.height);  // the baseline runs along +X, then along +Y
+  EXPECT_EQ(b.width, a.height);
+  EXPECT_EQ(b.height, a.width);
+
+  ASSERT_EQ(Tool({"-o", flat, "--size", "300x40", "ABCD"}).status, 0);
+  const Picture sized = Read(flat);
+  EXPECT_EQ(sized.width, 300);
+  EXPECT_EQ(sized.height, 40);
+}
+
+TEST_F(RenderToolTest, HelpNamesEveryOption) {
+  std::string out = dir_ + "/help.txt";
+  const int raw = std::system((Quote(QVSTROKE_RENDER_TOOL) + " --help >" + Quote(out)).c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  std::ifstream in(out);
+  std::stringstream help;
+  help << in.rdbuf();
+  for (const char* option : {"--output", "--file", "--size", "--scale", "--angles", "--color",
+                             "--background", "--line-width", "--bound", "--bound-color"})
+    EXPECT_NE(help.str().find(option), std::string::npos) << option;
+}
+
+struct BadCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* says;  // part of the message
+};
+
+class RenderToolErrorTest : public RenderToolTest, public testing::WithParamInterface<BadCase> {};
+
+// Every refusal: exit status 2, one line on stderr naming the problem, no
+// picture written.
+TEST_P(RenderToolErrorTest, OneLineAndStatusTwo) {
+  const BadCase& c = GetParam();
+  std::vector<std::string> args{"-o", dir_ + "/out.png"};
+  args.insert(args.end(), c.args.begin(), c.args.end());
+  const ToolRun run = Tool(args);
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_EQ(run.err.rfind("qvstroke-render: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  EXPECT_FALSE(std::ifstream(dir_ + "/out.png").good());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RenderToolErrorTest,
+    testing::Values(
+        BadCase{"UnknownOption", {"--colour", "ff0000", "A"}, "--colour"},
+        BadCase{"MissingValue", {"A", "--scale"}, "--scale needs a value"},
+        BadCase{"ScaleNotANumber", {"--scale", "2x", "A"}, "'2x'"},
+        BadCase{"ScaleZero", {"--scale=0", "A"}, "--scale"},
+        BadCase{"SizeMalformed", {"--size", "100", "A"}, "--size"},
+        BadCase{"SizeTooLarge", {"--size", "100000x10", "A"}, "--size"},
+        BadCase{"ColourMalformed", {"--color", "red", "A"}, "'red'"},
+        BadCase{"AnglesTooFew", {"--angles", "0,90", "A"}, "--angles"},
+        BadCase{"LineWidthNegative", {"--line-width", "-1", "A"}, "--line-width"},
+        BadCase{"NoText", {}, "no text"}, BadCase{"TextAndFile", {"-f", "x.txt", "A"}, "not both"},
+        BadCase{"UnreadableFile", {"-f", "/nonexistent/text.sjis"}, "/nonexistent/text.sjis"},
+        BadCase{"NotInShiftJis", {"price \xE2\x82\xAC 5"}, "U+20AC"},
+        BadCase{"NotUtf8", {"A\xFF"}, "UTF-8"},
+        BadCase{"NotInTheFont", {"A\x01"}, "Charcode(0x0001)"},
+        BadCase{"PictureTooLarge",
+                {"--scale", "100", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
+                "smaller --scale"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RenderToolTest, UnwritableOutputFailsWithStatusOne) {
+  REQUIRE_EGL();
+  const ToolRun run = Tool({"-o", dir_ + "/missing/dir/out.png", "A"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("missing/dir/out.png"), std::string::npos) << run.err;
+}
+
+struct Conversion {
+  const char* name;
+  std::string utf8;
+  std::string sjis;
+};
+
+class ShiftJisConversionTest : public testing::TestWithParam<Conversion> {};
+
+TEST_P(ShiftJisConversionTest, Converts) {
+  std::string sjis;
+  std::string error;
+  ASSERT_TRUE(qvrender::Utf8ToShiftJis(GetParam().utf8, sjis, error)) << error;
+  EXPECT_EQ(sjis, GetParam().sjis);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ShiftJisConversionTest,
+    testing::Values(Conversion{"Ascii", "A b\\~\n\t\r", "A b\\~\n\t\r"},
+                    Conversion{"Hiragana", "\xE3\x81\x82", "\x82\xA0"},
+                    Conversion{"HalfWidthKatakana", "\xEF\xBD\xB1", "\xB1"},
+                    Conversion{"Kanji", "\xE4\xBA\x9C\xE6\xBC\xA2", "\x88\x9F\x8A\xBF"},
+                    Conversion{"Empty", "", ""}),
+    [](const testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
+
+TEST(ShiftJisConversion, NamesTheCharacterItLacks) {
+  std::string sjis;
+  std::string error;
+  EXPECT_FALSE(qvrender::Utf8ToShiftJis("ab\xF0\x9F\x98\x80", sjis, error));
+  EXPECT_NE(error.find("U+1F600"), std::string::npos) << error;
+  EXPECT_FALSE(qvrender::Utf8ToShiftJis("\xED\xA0\x80", sjis, error));  // a surrogate
+  EXPECT_NE(error.find("not valid UTF-8"), std::string::npos) << error;
+  EXPECT_FALSE(qvrender::Utf8ToShiftJis("a\xE3\x81", sjis, error));  // cut short
+  EXPECT_NE(error.find("not valid UTF-8"), std::string::npos) << error;
+}
+
+}  // namespace

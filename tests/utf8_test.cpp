@@ -1,0 +1,185 @@
+// UTF-8 to Shift_JIS conversion, checked against glibc's iconv(3) for every
+// JIS X 0208 character and for ill-formed input.
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <set>
+#include <string>
+
+#include "qv/Utf8.h"
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// Converts in with iconv; false when iconv rejects any of it. errorAt is the
+// byte offset of the first rejected input.
+bool Iconv(const char* to, const char* from, const std::string& in, std::string& out,
+           std::size_t* errorAt = nullptr) {
+  iconv_t cd = iconv_open(to, from);
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1)) << from << " -> " << to;
+  std::string buffer(in.size() * 4 + 16, '\0');
+  char* src = const_cast<char*>(in.data());
+  std::size_t srcLeft = in.size();
+  char* dst = buffer.data();
+  std::size_t dstLeft = buffer.size();
+  const std::size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  const bool ok = rc != static_cast<std::size_t>(-1) && srcLeft == 0;
+  if (errorAt) *errorAt = ok ? kNone : static_cast<std::size_t>(src - in.data());
+  iconv_close(cd);
+  out.assign(buffer.data(), buffer.size() - dstLeft);
+  return ok;
+}
+
+std::string ShiftJisOfJis(int row, int cell) {
+  const int s1 = (row + 1) / 2 + (row <= 94 ? 0x70 : 0xB0);
+  const int s2 = row % 2 ? cell + (cell >= 0x60 ? 0x20 : 0x1F) : cell + 0x7E;
+  return {static_cast<char>(s1), static_cast<char>(s2)};
+}
+
+std::string Convert(const std::string& utf8, qv::Utf8Conversion* result = nullptr,
+                    char replacement = '?') {
+  std::string out;
+  const qv::Utf8Conversion r = qv::ConvertUtf8ToShiftJis(utf8, out, replacement);
+  if (result) *result = r;
+  return out;
+}
+
+TEST(Utf8, EveryJisX0208CharacterAsIconvMapsIt) {
+  int characters = 0;
+  for (int row = 0x21; row <= 0x7E; ++row) {
+    for (int cell = 0x21; cell <= 0x7E; ++cell) {
+      const std::string euc{static_cast<char>(row | 0x80), static_cast<char>(cell | 0x80)};
+      std::string utf8;
+      if (!Iconv("UTF-8", "EUC-JP", euc, utf8)) continue;
+      ++characters;
+      qv::Utf8Conversion r{};
+      EXPECT_EQ(Convert(utf8, &r), ShiftJisOfJis(row, cell)) << std::hex << row << cell;
+      EXPECT_EQ(r.replaced, 0u);
+      EXPECT_EQ(r.firstReplaced, kNone);
+    }
+  }
+  EXPECT_EQ(characters, 6879);  // the size of JIS X 0208
+}
+
+// The Windows code page's forms: every pair of rows 1-84 it decodes converts
+// back to a pair that decodes to the same character (row 13 duplicates of
+// row 2 symbols come back as the row 2 pair).
+TEST(Utf8, WindowsCodePageFormsRoundTrip) {
+  int characters = 0;
+  for (int row = 0x21; row <= 0x74; ++row) {
+    for (int cell = 0x21; cell <= 0x7E; ++cell) {
+      std::string utf8;
+      if (!Iconv("UTF-8", "CP932", ShiftJisOfJis(row, cell), utf8)) continue;
+      ++characters;
+      const std::string sjis = Convert(utf8);
+      std::string back;
+      ASSERT_EQ(sjis.size(), 2u) << std::hex << row << cell;
+      EXPECT_TRUE(Iconv("UTF-8", "CP932", sjis, back));
+      EXPECT_EQ(back, utf8) << std::hex << row << cell;
+    }
+  }
+  EXPECT_GT(characters, 6879);
+}
+
+TEST(Utf8, BothFormsOfTheCharactersTheCodePagesDisagreeOn) {
+  struct Case {
+    const char* jis;
+    const char* windows;
+    const char* sjis;
+  } cases[] = {
+      {"\u301C", "\uFF5E", "\x81\x60"},  // wave dash
+      {"\u2016", "\u2225", "\x81\x61"},  // double vertical line
+      {"\u2212", "\uFF0D", "\x81\x7C"},  // minus
+      {"\u00A2", "\uFFE0", "\x81\x91"},  // cent
+      {"\u00A3", "\uFFE1", "\x81\x92"},  // pound
+      {"\u00AC", "\uFFE2", "\x81\xCA"},  // not sign
+      {"\u2015", "\u2014", "\x81\x5C"},  // horizontal bar, em dash
+      {"\uFFE5", "\u00A5", "\x81\x8F"},  // yen sign
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Convert(c.jis), c.sjis) << c.jis;
+    EXPECT_EQ(Convert(c.windows), c.sjis) << c.windows;
+  }
+}
+
+TEST(Utf8, AsciiAndHalfWidthKatakana) {
+  const std::string ascii = std::string("\0\t\n\r !\"#\\~\x7F", 12) + "AZaz09";
+  qv::Utf8Conversion r{};
+  EXPECT_EQ(Convert(ascii, &r), ascii);
+  EXPECT_EQ(r.replaced, 0u);
+  std::string kana;
+  std::string expected;
+  for (char32_t cp = 0xFF61; cp <= 0xFF9F; ++cp) {
+    kana += {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+             static_cast<char>(0x80 | (cp & 0x3F))};
+    expected += static_cast<char>(cp - 0xFF61 + 0xA1);
+  }
+  EXPECT_EQ(Convert(kana, &r), expected);
+  EXPECT_EQ(r.replaced, 0u);
+  // Neighbours of the half-width block are not katakana.
+  EXPECT_EQ(Convert("\uFF60\uFFA0"), "??");
+}
+
+// One replacement per maximal subpart; the offset is that of the first.
+TEST(Utf8, IllFormedInputAgreesWithIconv) {
+  struct Case {
+    std::string in;
+    std::string out;
+    std::uint32_t replaced;
+    std::size_t first;
+  } cases[] = {
+      {"A\xC0\xAF"
+       "B",
+       "A??B", 2, 1},                      // overlong two-byte form
+      {"\xE0\x80\xAF", "???", 3, 0},       // overlong three-byte form
+      {"\xF0\x80\x80\xAF", "????", 4, 0},  // overlong four-byte form
+      {"x\xED\xA0\x80", "x???", 3, 1},     // surrogate
+      {"\xED\xBF\xBF", "???", 3, 0},       // surrogate
+      {"\xF4\x90\x80\x80", "????", 4, 0},  // above U+10FFFF
+      {"\xF5\x80", "??", 2, 0},            // never a lead byte
+      {"\xE3\x81"
+       "A",
+       "?A", 1, 0},                             // truncated, then ASCII
+      {"\xF0\x9F\x98", "?", 1, 0},              // truncated at the end
+      {"\xC2", "?", 1, 0},                      // lead byte at the end
+      {"\x80\xBF", "??", 2, 0},                 // lone continuation bytes
+      {"\xE3\x81\x82\xFE", "\x82\xA0?", 1, 3},  // valid, then never valid
+      {"\xF8\x88\x80\x80\x80", "?????", 5, 0},  // five-byte form
+  };
+  for (const Case& c : cases) {
+    qv::Utf8Conversion r{};
+    EXPECT_EQ(Convert(c.in, &r), c.out) << testing::PrintToString(c.in);
+    EXPECT_EQ(r.replaced, c.replaced) << testing::PrintToString(c.in);
+    EXPECT_EQ(r.firstReplaced, c.first) << testing::PrintToString(c.in);
+    std::string ignored;
+    std::size_t iconvError = kNone;
+    EXPECT_FALSE(Iconv("UTF-32LE", "UTF-8", c.in, ignored, &iconvError));
+    EXPECT_EQ(iconvError, c.first) << testing::PrintToString(c.in);
+  }
+}
+
+TEST(Utf8, UnmappedCharactersAreCountedOnce) {
+  qv::Utf8Conversion r{};
+  // e with acute, an emoji, a CJK ideograph outside JIS X 0208, C1 control.
+  EXPECT_EQ(Convert("a\u00E9b\U0001F600c\u4E02d\u0085", &r), "a?b?c?d?");
+  EXPECT_EQ(r.replaced, 4u);
+  EXPECT_EQ(r.firstReplaced, 1u);
+  EXPECT_EQ(Convert("\u00E9\u00E9", &r, '*'), "**");
+  EXPECT_EQ(r.replaced, 2u);
+}
+
+TEST(Utf8, OutputIsReplacedAndEmptyInputGivesEmptyOutput) {
+  std::string out = "previous content";
+  qv::Utf8Conversion r = qv::ConvertUtf8ToShiftJis("\u3042A", out);
+  EXPECT_EQ(out,
+            "\x82\xA0"
+            "A");
+  r = qv::ConvertUtf8ToShiftJis("", out);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(r.replaced, 0u);
+  EXPECT_EQ(r.firstReplaced, kNone);
+}
+
+}  // namespace

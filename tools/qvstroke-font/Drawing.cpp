@@ -1,0 +1,122 @@
+#include "Drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "qv/VelStrokeChar.h"
+
+namespace qvfont {
+namespace {
+
+constexpr int kMaxColumns = 64;
+
+// Sets the pixels of the line (x0, y0)-(x1, y1) in image coordinates (y
+// down), clipped to the image, with one dot per step along the longer axis.
+void DrawLine(qvtools::RgbaImage& image, float x0, float y0, float x1, float y1) {
+  const int steps =
+      std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)))));
+  for (int i = 0; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    const int x = static_cast<int>(std::floor(x0 + (x1 - x0) * t + 0.5f));
+    const int y = static_cast<int>(std::floor(y0 + (y1 - y0) * t + 0.5f));
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+    std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    p[0] = p[1] = p[2] = 0;
+    p[3] = 255;
+  }
+}
+
+// Draws GL_LINES vertices (x, y, z) scaled by scale with their origin at
+// the image point (left, bottom).
+void DrawVertices(qvtools::RgbaImage& image, const std::vector<float>& v, float left, float bottom,
+                  float scale) {
+  for (std::size_t i = 0; i + 6 <= v.size(); i += 6) {
+    DrawLine(image, left + v[i] * scale, bottom - v[i + 1] * scale, left + v[i + 3] * scale,
+             bottom - v[i + 4] * scale);
+  }
+}
+
+std::string Number(float v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(v));
+  return buffer;
+}
+
+}  // namespace
+
+std::vector<std::int32_t> GlyphCodes(const qv::VelFontMap& font) {
+  std::vector<std::int32_t> codes;
+  for (std::int32_t code = 0; code <= 0xFFFF; ++code) {
+    if (font.GetStrokeScript(code) != nullptr) codes.push_back(code);
+  }
+  return codes;
+}
+
+int AtlasColumns(std::size_t count) {
+  return static_cast<int>(std::clamp<std::size_t>(count, 1, kMaxColumns));
+}
+
+qvtools::RgbaImage RenderAtlas(const qv::VelFontMap& font, const std::vector<std::int32_t>& codes,
+                               const qv::VelFontMap& labels) {
+  const int columns = AtlasColumns(codes.size());
+  const int rows = std::max<int>(1, static_cast<int>((codes.size() + columns - 1) / columns));
+  qvtools::RgbaImage image;
+  image.width = columns * kAtlasCellWidth;
+  image.height = rows * kAtlasCellHeight;
+  image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 255);
+
+  std::vector<float> vertices;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    const float left = static_cast<float>(static_cast<int>(i) % columns * kAtlasCellWidth + 5);
+    const float top = static_cast<float>(static_cast<int>(i) / columns * kAtlasCellHeight);
+    // The glyph alone, in a text of no height: its cell origin is at
+    // (2, -34), which puts cell row 31 on the cell's first pixel row.
+    qv::VelStrokeChar glyph;
+    glyph.Create(codes[i], codes[i] > 0xFF, font);
+    qv::VelString one;
+    one.AddStroke(glyph);
+    vertices.clear();
+    one.AppendLineVertices(vertices);
+    DrawVertices(image, vertices, left - 2.0f, top - 2.0f, 1.0f);
+
+    char label[16];
+    std::snprintf(label, sizeof label, "%04X", static_cast<unsigned>(codes[i]));
+    vertices.clear();
+    qv::VelString(label, labels).AppendLineVertices(vertices);
+    DrawVertices(image, vertices, left - 1.0f, top + 47.0f, 0.4f);
+  }
+  return image;
+}
+
+std::string TextToSvg(const qv::VelString& text, float strokeWidth) {
+  const float width = text.GetWidth();
+  const float height = text.GetHeight();
+  const float margin = strokeWidth;
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + Number(-margin) + " " +
+         Number(-margin) + " " + Number(width + 2 * margin) + " " + Number(height + 2 * margin) +
+         "\" width=\"" + Number(width + 2 * margin) + "\" height=\"" + Number(height + 2 * margin) +
+         "\">\n";
+  out += "<g fill=\"none\" stroke=\"black\" stroke-width=\"" + Number(strokeWidth) +
+         "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+  // One path per glyph: a one-stroke text at a time keeps the vertices of
+  // each glyph together. The glyph's place is where the whole text puts it.
+  std::vector<float> all;
+  text.AppendLineVertices(all);
+  std::size_t next = 0;
+  for (std::uint32_t i = 0; i < text.GetStrokeCount(); ++i) {
+    const std::uint32_t segments = text.GetStroke(i).GetNumSegments();
+    if (segments == 0) continue;
+    std::string d;
+    for (std::uint32_t s = 0; s < segments; ++s, next += 6) {
+      d += (d.empty() ? "M" : " M") + Number(all[next]) + " " + Number(height - all[next + 1]) +
+           " L" + Number(all[next + 3]) + " " + Number(height - all[next + 4]);
+    }
+    out += "<path d=\"" + d + "\"/>\n";
+  }
+  out += "</g>\n</svg>\n";
+  return out;
+}
+
+}  // namespace qvfont

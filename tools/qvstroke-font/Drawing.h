@@ -1,0 +1,36 @@
+#pragma once
+// Atlas pictures and SVG documents of stroke text, drawn from exported
+// vertices (no GL needed).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RgbaImage.h"
+#include "qv/VelFontMap.h"
+#include "qv/VelString.h"
+
+namespace qvfont {
+
+/// The codes 0x0000-0xFFFF that font has a glyph for, ascending (layout
+/// never looks up other codes).
+std::vector<std::int32_t> GlyphCodes(const qv::VelFontMap& font);
+
+/// Every glyph of codes, from font, in a grid of up to 64 columns, black on
+/// white, one pixel per font unit; each cell labelled underneath with its
+/// code in hexadecimal, written with labels (the built-in font). Throws
+/// qv::VelException when a glyph cannot be made.
+qvtools::RgbaImage RenderAtlas(const qv::VelFontMap& font, const std::vector<std::int32_t>& codes,
+                               const qv::VelFontMap& labels);
+
+/// Columns of the atlas of count glyphs; each cell is kAtlasCellWidth x
+/// kAtlasCellHeight pixels.
+int AtlasColumns(std::size_t count);
+constexpr int kAtlasCellWidth = 40;
+constexpr int kAtlasCellHeight = 50;
+
+/// An SVG document of text: one path of straight line pieces per glyph,
+/// in a viewBox of the text's bounding rectangle (y turned downwards),
+/// stroked strokeWidth font units wide with round ends.
+std::string TextToSvg(const qv::VelString& text, float strokeWidth);
+
+}  // namespace qvfont

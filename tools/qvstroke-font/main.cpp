@@ -1,0 +1,215 @@
+// qvstroke-font: checks stroke-font texts, renders glyph atlases and writes
+// texts as SVG.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Drawing.h"
+#include "FontCheck.h"
+#include "Utf8Error.h"
+#include "qv/Utf8.h"
+#include "qv/VelException.h"
+#include "qv/VelFontMap.h"
+#include "qv/VelString.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kProblems = 1;
+constexpr int kError = 2;
+
+const char kUsage[] =
+    "usage: qvstroke-font COMMAND ARGS...\n"
+    "\n"
+    "Commands:\n"
+    "  check FILE                 list the lines of a stroke-font text that the\n"
+    "                             library reads into something layout cannot use\n"
+    "  atlas FILE|--builtin OUT.png\n"
+    "                             render every glyph in a grid labelled with its code\n"
+    "  svg [--font FILE] [--stroke-width W] TEXT OUT.svg\n"
+    "                             write a UTF-8 text as SVG line paths\n"
+    "\n"
+    "'qvstroke-font COMMAND --help' tells more. Exit status: 0 done, 1 check\n"
+    "found problems, 2 usage or input/output error.\n";
+
+const char kCheckHelp[] =
+    "usage: qvstroke-font check FILE\n"
+    "\n"
+    "Reads FILE as the library's loader does and prints, with line numbers:\n"
+    "  - record lines stored under key -1 (no readable hexadecimal code, or the\n"
+    "    code FFFFFFFF), which layout never looks up;\n"
+    "  - codes with no script;\n"
+    "  - codes given more than once (the last line wins);\n"
+    "  - script bytes outside the alphabet 0x21-0x26, 0x28-0x5B, 0x5E-0x7E,\n"
+    "    0xA1-0xDF;\n"
+    "then a summary. Exit status 0 when clean, 1 when a problem was found,\n"
+    "2 when FILE cannot be read.\n";
+
+const char kAtlasHelp[] =
+    "usage: qvstroke-font atlas FILE|--builtin OUT.png\n"
+    "\n"
+    "Renders every glyph of the font in FILE (or of the built-in font) with a\n"
+    "code in 0000-FFFF, in code order, 64 to a row, one pixel per font unit,\n"
+    "each labelled with its code in the built-in font's digits, and writes\n"
+    "the picture as PNG. Exit status 0, or 2 on an error.\n";
+
+const char kSvgHelp[] =
+    "usage: qvstroke-font svg [--font FILE] [--stroke-width W] TEXT OUT.svg\n"
+    "\n"
+    "Lays out TEXT (UTF-8; \\n in it breaks lines as typed by the shell, real\n"
+    "line feeds too) with the built-in font or FILE and writes it as SVG: one\n"
+    "path of line pieces per glyph, 1 SVG unit per font unit, stroke W units\n"
+    "wide (default 2). A character without a Shift_JIS form or a glyph is an\n"
+    "error. Exit status 0, or 2 on an error.\n";
+
+int Fail(const std::string& message) {
+  std::cerr << "qvstroke-font: " << message << "\n";
+  return kError;
+}
+
+int Usage(const std::string& message, const char* help) {
+  std::cerr << "qvstroke-font: " << message << "\n" << help;
+  return kError;
+}
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  text = buffer.str();
+  return true;
+}
+
+int Check(const std::vector<std::string>& args) {
+  if (WantsHelp(args)) return std::cout << kCheckHelp, kOk;
+  if (args.size() != 1) return Usage("check takes one FILE", kCheckHelp);
+  std::string text, error;
+  if (!ReadFile(args[0], text, error)) return Fail(error);
+  qvfont::CheckReport report;
+  try {
+    report = qvfont::CheckFont(text);
+  } catch (const std::runtime_error& e) {
+    return Fail(args[0] + ": " + e.what());
+  }
+  for (const qvfont::Problem& p : report.problems)
+    std::cout << args[0] << ":" << p.line << ": " << p.message << "\n";
+  std::cout << report.Summary() << "\n";
+  return report.problems.empty() ? kOk : kProblems;
+}
+
+int Atlas(const std::vector<std::string>& args) {
+  if (WantsHelp(args)) return std::cout << kAtlasHelp, kOk;
+  if (args.size() != 2) return Usage("atlas takes FILE or --builtin, and OUT.png", kAtlasHelp);
+  qv::VelFontMap builtin;
+  builtin.CreateFontMapInternal();
+  qv::VelFontMap font;
+  if (args[0] == "--builtin") {
+    font = builtin;
+  } else if (!font.CreateFontMap(args[0].c_str())) {
+    return Fail("cannot load the font " + args[0]);
+  }
+  const std::vector<std::int32_t> codes = qvfont::GlyphCodes(font);
+  if (codes.empty()) return Fail(args[0] + " has no glyph with a code in 0000-FFFF");
+  qvtools::RgbaImage image;
+  try {
+    image = qvfont::RenderAtlas(font, codes, builtin);
+  } catch (const qv::VelException& e) {
+    return Fail(e.message);
+  }
+  std::string error;
+  if (!qvtools::WritePng(args[1], image, error)) return Fail(error);
+  std::cout << args[1] << ": " << codes.size() << " glyphs, " << image.width << " x "
+            << image.height << " pixels\n";
+  return kOk;
+}
+
+int Svg(const std::vector<std::string>& args) {
+  if (WantsHelp(args)) return std::cout << kSvgHelp, kOk;
+  std::string fontPath;
+  float strokeWidth = 2.0f;
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--font" || args[i] == "--stroke-width") {
+      if (i + 1 == args.size()) return Usage(args[i] + " needs a value", kSvgHelp);
+      const std::string& value = args[++i];
+      if (args[i - 1] == "--font") {
+        fontPath = value;
+        continue;
+      }
+      char* end = nullptr;
+      strokeWidth = std::strtof(value.c_str(), &end);
+      if (end == value.c_str() || *end != '\0' || !(strokeWidth > 0.0f))
+        return Usage("--stroke-width needs a number greater than 0, not " + value, kSvgHelp);
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (rest.size() != 2) return Usage("svg takes TEXT and OUT.svg", kSvgHelp);
+
+  // "\n" typed in a shell argument is a line break.
+  std::string utf8;
+  for (std::size_t i = 0; i < rest[0].size(); ++i) {
+    if (rest[0][i] == '\\' && i + 1 < rest[0].size() && rest[0][i + 1] == 'n') {
+      utf8 += '\n';
+      ++i;
+    } else {
+      utf8 += rest[0][i];
+    }
+  }
+  std::string sjis;
+  const qv::Utf8Conversion conversion = qv::ConvertUtf8ToShiftJis(utf8, sjis);
+  if (conversion.replaced != 0) {
+    return Fail("TEXT: " + qvtools::ReplacedInputError(utf8, conversion.firstReplaced));
+  }
+  qv::VelFontMap font;
+  if (fontPath.empty()) {
+    font.CreateFontMapInternal();
+  } else if (!font.CreateFontMap(fontPath.c_str())) {
+    return Fail("cannot load the font " + fontPath);
+  }
+  qv::VelString text;
+  try {
+    text.SetStr(sjis, font);
+  } catch (const qv::VelException& e) {
+    return Fail("TEXT: " + e.message);
+  }
+  std::ofstream out(rest[1], std::ios::binary);
+  out << qvfont::TextToSvg(text, strokeWidth);
+  out.close();
+  if (!out) return Fail("cannot write " + rest[1]);
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage("no command given", kUsage);
+  const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "--help" || command == "-h" || command == "help") return std::cout << kUsage, kOk;
+  if (command == "check") return Check(args);
+  if (command == "atlas") return Atlas(args);
+  if (command == "svg") return Svg(args);
+  return Usage("unknown command " + command, kUsage);
+}

@@ -1,0 +1,332 @@
+// qvstroke-render: draws a text with the built-in stroke font off-screen and
+// writes the picture as a PNG. See Usage() for the options.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "HeadlessGl.h"
+#include "ShiftJis.h"
+#include "qv/qvstroke.h"
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+constexpr double kMargin = 16.0;
+
+const char kUsage[] =
+    "Usage: qvstroke-render [options] TEXT...\n"
+    "       qvstroke-render [options] --file FILE\n"
+    "Draws TEXT (UTF-8; several words are joined by spaces, line breaks start\n"
+    "new lines) with the built-in stroke font and writes it as a PNG, without a\n"
+    "window system (OpenGL through EGL).\n"
+    "\n"
+    "Options:\n"
+    "  -o, --output PATH     PNG to write (default qvstroke.png)\n"
+    "  -f, --file FILE       read the text from FILE as raw Shift_JIS bytes\n"
+    "                        instead of the command line\n"
+    "  --size WxH            picture size in pixels, 1 to 8192 each (default:\n"
+    "                        the drawn text with a 16-pixel margin)\n"
+    "  --scale S             pixels per font unit, above 0 up to 100 (default 2)\n"
+    "  --angles X,Y,Z        rotation in degrees about X, Y and Z, around the\n"
+    "                        text's centre (default 0,0,0)\n"
+    "  --color RRGGBB        line colour, hexadecimal (default 000000)\n"
+    "  --background RRGGBB   background colour (default ffffff)\n"
+    "  --line-width W        line width in pixels, above 0 up to 64 (default 1.5)\n"
+    "  --bound               also draw the text's bounding rectangle\n"
+    "  --bound-color RRGGBB  colour of the rectangle (default 7f9fbf)\n"
+    "  -h, --help            show this help\n"
+    "\n"
+    "A glyph cell is 30 x 32 font units; lines are 34 units apart.\n"
+    "Exit status: 0 written; 1 no OpenGL or the PNG cannot be written;\n"
+    "2 a wrong option, unreadable input or a character the font lacks.\n";
+
+struct Colour {
+  float r = 0, g = 0, b = 0;
+};
+
+struct Options {
+  std::string output = "qvstroke.png";
+  std::string file;
+  std::string text;
+  bool haveText = false;
+  int width = 0;  // 0: fit the text
+  int height = 0;
+  double scale = 2.0;
+  double angles[3] = {0, 0, 0};
+  Colour colour{0, 0, 0};
+  Colour background{1, 1, 1};
+  double lineWidth = 1.5;
+  bool bound = false;
+  Colour boundColour{0x7f / 255.0f, 0x9f / 255.0f, 0xbf / 255.0f};
+  bool help = false;
+};
+
+// A problem with the command line or the input: exit status 2.
+struct UsageError {
+  std::string message;
+};
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return errno == 0 && *end == '\0' && std::isfinite(out);
+}
+
+double Number(const std::string& option, const std::string& value, double low, double high) {
+  double v = 0;
+  if (!ParseDouble(value, v) || !(v > low) || v > high)
+    throw UsageError{option + " wants a number above " + std::to_string(int(low)) + " up to " +
+                     std::to_string(int(high)) + ", not '" + value + "'"};
+  return v;
+}
+
+Colour ParseColour(const std::string& option, const std::string& value) {
+  std::string hex = !value.empty() && value[0] == '#' ? value.substr(1) : value;
+  if (hex.size() != 6 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    throw UsageError{option + " wants a colour as RRGGBB, not '" + value + "'"};
+  const unsigned long rgb = std::strtoul(hex.c_str(), nullptr, 16);
+  return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f};
+}
+
+void ParseSize(const std::string& value, Options& o) {
+  const std::size_t x = value.find_first_of("xX");
+  double w = 0;
+  double h = 0;
+  if (x == std::string::npos || !ParseDouble(value.substr(0, x), w) ||
+      !ParseDouble(value.substr(x + 1), h) || w != std::floor(w) || h != std::floor(h) || w < 1 ||
+      h < 1 || w > kMaxSide || h > kMaxSide)
+    throw UsageError{"--size wants WxH with whole numbers from 1 to " + std::to_string(kMaxSide) +
+                     ", not '" + value + "'"};
+  o.width = static_cast<int>(w);
+  o.height = static_cast<int>(h);
+}
+
+void ParseAngles(const std::string& value, Options& o) {
+  std::string parts[3];
+  std::size_t start = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t comma = value.find(',', start);
+    if ((i < 2) == (comma == std::string::npos))
+      throw UsageError{"--angles wants X,Y,Z in degrees, not '" + value + "'"};
+    parts[i] = value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    start = comma + 1;
+  }
+  for (int i = 0; i < 3; ++i)
+    if (!ParseDouble(parts[i], o.angles[i]) || std::fabs(o.angles[i]) > 1e6)
+      throw UsageError{"--angles wants X,Y,Z in degrees, not '" + value + "'"};
+}
+
+Options ParseArgs(int argc, char** argv) {
+  Options o;
+  bool optionsDone = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (optionsDone || arg.empty() || arg[0] != '-' || arg == "-") {
+      o.text += (o.haveText ? " " : "") + arg;
+      o.haveText = true;
+      continue;
+    }
+    if (arg == "--") {
+      optionsDone = true;
+      continue;
+    }
+    if (arg == "-h" || arg == "--help") {
+      o.help = true;
+      continue;
+    }
+    if (arg == "--bound") {
+      o.bound = true;
+      continue;
+    }
+    // Every other option takes a value, as the next argument or after '='.
+    std::string name = arg;
+    std::string value;
+    const std::size_t eq = arg.find('=');
+    if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    } else {
+      static const char* const kWithValue[] = {
+          "-o",       "--output", "-f",           "--file",       "--size",       "--scale",
+          "--angles", "--color",  "--background", "--line-width", "--bound-color"};
+      if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
+                       [&](const char* n) { return arg == n; }) == std::end(kWithValue))
+        throw UsageError{"unknown option '" + arg + "' (see --help)"};
+      if (i + 1 >= argc) throw UsageError{arg + " needs a value (see --help)"};
+      value = argv[++i];
+    }
+    if (name == "-o" || name == "--output") {
+      if (value.empty()) throw UsageError{"--output wants a file name"};
+      o.output = value;
+    } else if (name == "-f" || name == "--file") {
+      o.file = value;
+    } else if (name == "--size") {
+      ParseSize(value, o);
+    } else if (name == "--scale") {
+      o.scale = Number(name, value, 0, 100);
+    } else if (name == "--angles") {
+      ParseAngles(value, o);
+    } else if (name == "--color") {
+      o.colour = ParseColour(name, value);
+    } else if (name == "--background") {
+      o.background = ParseColour(name, value);
+    } else if (name == "--line-width") {
+      o.lineWidth = Number(name, value, 0, 64);
+    } else if (name == "--bound-color") {
+      o.boundColour = ParseColour(name, value);
+    } else {
+      throw UsageError{"unknown option '" + name + "' (see --help)"};
+    }
+  }
+  if (o.help) return o;
+  if (!o.file.empty() && o.haveText) throw UsageError{"give the text or --file, not both"};
+  if (o.file.empty() && !o.haveText) throw UsageError{"no text given (see --help)"};
+  return o;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  if (!in || in.bad()) throw UsageError{"cannot read " + path + ": " + std::strerror(errno)};
+  return bytes.str();
+}
+
+// (x, y, z) after the rotation Draw applies: about X, then Y, then Z.
+void Rotate(const double degrees[3], double v[3]) {
+  for (int axis = 0; axis < 3; ++axis) {
+    const double a = degrees[axis] * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    const int i = (axis + 1) % 3;  // the two coordinates that turn
+    const int j = (axis + 2) % 3;
+    const double vi = v[i];
+    const double vj = v[j];
+    v[i] = c * vi - s * vj;
+    v[j] = s * vi + c * vj;
+  }
+}
+
+int Render(const Options& o, const qv::VelString& text) {
+  // The text's centre goes to the middle of the picture.
+  const double w = text.GetWidth();
+  const double h = text.GetHeight();
+  double centre[3] = {w / 2 * o.scale, h / 2 * o.scale, 0};
+  Rotate(o.angles, centre);
+  double lowX = 0, highX = 0, lowY = 0, highY = 0;
+  for (int k = 0; k < 4; ++k) {
+    double corner[3] = {(k & 1 ? w : 0) * o.scale, (k & 2 ? h : 0) * o.scale, 0};
+    Rotate(o.angles, corner);
+    lowX = std::min(lowX, corner[0] - centre[0]);
+    highX = std::max(highX, corner[0] - centre[0]);
+    lowY = std::min(lowY, corner[1] - centre[1]);
+    highY = std::max(highY, corner[1] - centre[1]);
+  }
+  int width = o.width;
+  int height = o.height;
+  if (width == 0) {
+    // The tolerance keeps rounding in sin and cos from adding a pixel.
+    width = static_cast<int>(std::ceil(std::max(-lowX, highX) * 2 + 2 * kMargin - 1e-6));
+    height = static_cast<int>(std::ceil(std::max(-lowY, highY) * 2 + 2 * kMargin - 1e-6));
+    if (width > kMaxSide || height > kMaxSide) {
+      std::fprintf(stderr,
+                   "qvstroke-render: the picture would be %dx%d pixels; give a smaller --scale "
+                   "or a --size\n",
+                   width, height);
+      return 2;
+    }
+  }
+
+  std::string error;
+  const auto gl =
+      qvtools::HeadlessGl::Create(width, height, qvtools::GlProfile::kCompatibility, error);
+  if (!gl) {
+    std::fprintf(stderr, "qvstroke-render: %s\n", error.c_str());
+    return 1;
+  }
+  const double depth = (w + h) * o.scale + 1;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, 0, height, -depth, depth);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslated(width / 2.0, height / 2.0, 0);
+  glClearColor(o.background.r, o.background.g, o.background.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_LINE_SMOOTH);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glLineWidth(static_cast<GLfloat>(o.lineWidth));
+
+  const qv::Vec3 position{static_cast<float>(-centre[0]), static_cast<float>(-centre[1]),
+                          static_cast<float>(-centre[2])};
+  const qv::Vec3 angles{static_cast<float>(o.angles[0]), static_cast<float>(o.angles[1]),
+                        static_cast<float>(o.angles[2])};
+  const float scale = static_cast<float>(o.scale);
+  if (o.bound) {
+    glColor3f(o.boundColour.r, o.boundColour.g, o.boundColour.b);
+    text.DrawBound(position, angles, scale);
+  }
+  glColor3f(o.colour.r, o.colour.g, o.colour.b);
+  text.Draw(position, angles, scale);
+
+  qvtools::RgbaImage image = gl->ReadPixels();
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // opaque
+  if (!qvtools::WritePng(o.output, image, error)) {
+    std::fprintf(stderr, "qvstroke-render: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s: %dx%d pixels, text %gx%g font units\n", o.output.c_str(), width, height, w, h);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const Options o = ParseArgs(argc, argv);
+    if (o.help) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    std::string sjis;
+    if (!o.file.empty()) {
+      sjis = ReadFileBytes(o.file);
+    } else {
+      std::string error;
+      if (!qvrender::Utf8ToShiftJis(o.text, sjis, error)) throw UsageError{error};
+    }
+    if (sjis.find('\0') != std::string::npos)
+      throw UsageError{"the text holds a NUL byte; texts end at their first NUL"};
+    qv::VelFontMap font;
+    if (!font.CreateFontMapInternal()) {
+      std::fprintf(stderr, "qvstroke-render: the built-in font cannot be loaded\n");
+      return 1;
+    }
+    qv::VelString text;
+    try {
+      text.SetStr(sjis, font);
+    } catch (const qv::VelException& e) {
+      throw UsageError{"the text cannot be drawn with the built-in font: " + e.message};
+    }
+    return Render(o, text);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "qvstroke-render: %s\n", e.message.c_str());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qvstroke-render: %s\n", e.what());
+    return 1;
+  }
+}
