@@ -5,9 +5,9 @@
 // SSE2 is part of every x86-64 target; QVSTROKE_NO_SIMD builds the plain loop.
 #if !defined(QVSTROKE_NO_SIMD) && (defined(__SSE2__) || defined(_M_X64))
 #include <emmintrin.h>
-#define QVSTROKE_SSE2 1
+#define QVSTROKE_SSE2 1  // NOLINT(cppcoreguidelines-macro-usage): tested by #if
 #else
-#define QVSTROKE_SSE2 0
+#define QVSTROKE_SSE2 0  // NOLINT(cppcoreguidelines-macro-usage)
 #endif
 
 #include "qv/VelString.h"
@@ -182,7 +182,10 @@ void VelString::AppendTriangleVertices(std::vector<float>& out, float width, boo
     }
     const float nx = -dy * half;
     const float ny = dx * half;
-    float ax = x1, ay = y1, bx = x2, by = y2;
+    float ax = x1;
+    float ay = y1;
+    float bx = x2;
+    float by = y2;
     if (!roundCaps) {
       ax -= dx * half;
       ay -= dy * half;
@@ -199,14 +202,18 @@ void VelString::AppendTriangleVertices(std::vector<float>& out, float width, boo
     const float ux = dx * half;
     const float uy = dy * half;
     for (int i = 0; i < kRoundCapTriangles; ++i) {
-      const float s0 = rimAlong[i], c0 = rimAcross[i];
-      const float s1 = rimAlong[i + 1], c1 = rimAcross[i + 1];
+      const float s0 = rimAlong[i];
+      const float c0 = rimAcross[i];
+      const float s1 = rimAlong[i + 1];
+      const float c1 = rimAcross[i + 1];
       p = PutTriangle(p, bx, by, bx + ux * s0 - nx * c0, by + uy * s0 - ny * c0,
                       bx + ux * s1 - nx * c1, by + uy * s1 - ny * c1);
     }
     for (int i = 0; i < kRoundCapTriangles; ++i) {
-      const float s0 = rimAlong[i], c0 = rimAcross[i];
-      const float s1 = rimAlong[i + 1], c1 = rimAcross[i + 1];
+      const float s0 = rimAlong[i];
+      const float c0 = rimAcross[i];
+      const float s1 = rimAlong[i + 1];
+      const float c1 = rimAcross[i + 1];
       p = PutTriangle(p, ax, ay, ax - ux * s0 + nx * c0, ay - uy * s0 + ny * c0,
                       ax - ux * s1 + nx * c1, ay - uy * s1 + ny * c1);
     }
