@@ -1,6 +1,7 @@
 // The UTF-8 to Shift_JIS conversion of qvstroke-render.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "ShiftJis.h"
@@ -12,6 +13,8 @@ struct Conversion {
   std::string utf8;
   std::string sjis;
 };
+// Keeps the test names that ctest sees free of raw bytes.
+void PrintTo(const Conversion& c, std::ostream* os) { *os << c.name; }
 
 class ShiftJisConversionTest : public testing::TestWithParam<Conversion> {};
 

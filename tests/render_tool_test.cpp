@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,8 @@ struct BadCase {
   std::vector<std::string> args;
   const char* says;  // part of the message
 };
+// Keeps the test names that ctest sees free of raw bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderToolErrorTest : public RenderToolTest, public testing::WithParamInterface<BadCase> {};
 
