@@ -193,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LineWidthNegative", {"--line-width", "-1", "A"}, "--line-width"},
         BadCase{"NoText", {}, "no text"}, BadCase{"TextAndFile", {"-f", "x.txt", "A"}, "not both"},
         BadCase{"UnreadableFile", {"-f", "/nonexistent/text.sjis"}, "/nonexistent/text.sjis"},
+        BadCase{"FileIsADirectory", {"-f", "/"}, "cannot read /"},
         BadCase{"NotInShiftJis", {"price \xE2\x82\xAC 5"}, "U+20AC"},
         BadCase{"NotUtf8", {"A\xFF"}, "UTF-8"},
         BadCase{"NotInTheFont", {"A\x01"}, "Charcode(0x0001)"},
