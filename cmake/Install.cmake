@@ -19,17 +19,23 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvstrokeConfig.cmake
         DESTINATION ${QVSTROKE_CMAKE_DIR})
 
 # pkg-config: paths relative to the .pc file, so the installed tree can move.
+# Only a static library needs its own dependencies at the consumer's link.
 if(QVSTROKE_LIBRARY_TYPE STREQUAL "STATIC")
-  set(QVSTROKE_PC_CFLAGS "-DQVSTROKE_STATIC")
+  set(QVSTROKE_PC_CFLAGS " -DQVSTROKE_STATIC")
   set(QVSTROKE_PC_LIBS_PRIVATE "-lstdc++")
   set(QVSTROKE_PC_REQUIRES_PRIVATE "gl")
 else()
   set(QVSTROKE_PC_CFLAGS "")
   set(QVSTROKE_PC_LIBS_PRIVATE "")
-  set(QVSTROKE_PC_REQUIRES_PRIVATE "gl")
+  set(QVSTROKE_PC_REQUIRES_PRIVATE "")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  message(FATAL_ERROR "qvstroke installs a relocatable package: CMAKE_INSTALL_LIBDIR and "
+                      "CMAKE_INSTALL_INCLUDEDIR must be relative to the prefix")
 endif()
 file(RELATIVE_PATH QVSTROKE_PC_TO_PREFIX
-  ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+  /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" QVSTROKE_PC_TO_PREFIX "${QVSTROKE_PC_TO_PREFIX}")
 configure_file(cmake/qvstroke.pc.in ${CMAKE_CURRENT_BINARY_DIR}/qvstroke.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvstroke.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

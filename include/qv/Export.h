@@ -1,7 +1,9 @@
 #pragma once
 
 /// QV_API marks the classes that form the library's exported interface.
-/// Everything else in the shared library is hidden.
+/// Everything else in the shared library is hidden. Consumers define nothing:
+/// the CMake package and the pkg-config file add QVSTROKE_STATIC for a static
+/// library, which matters on Windows only.
 #if defined(_WIN32)
 #if defined(QVSTROKE_STATIC)
 #define QV_API

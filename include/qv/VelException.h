@@ -9,7 +9,9 @@ namespace qv {
 
 /// The only exception the library throws itself, raised by glyph creation
 /// and passed on unchanged by text layout. It shares no base class with the
-/// standard exceptions: catch it as qv::VelException.
+/// standard exceptions: catch it as qv::VelException. Thrown by value; a
+/// copyable value type (copying may throw std::bad_alloc) that refers to
+/// nothing in the library, so it can outlive fonts and texts.
 ///
 /// Its message is one of
 ///   "Font is not initialized."             the font holds no entries;

@@ -34,10 +34,12 @@ class QV_API VelFontMap {
   VelFontMap() = default;
   /// Deep copy. Throws std::bad_alloc when memory runs out.
   VelFontMap(const VelFontMap& other) = default;
+  /// Takes other's entries. Never fails.
   VelFontMap(VelFontMap&& other) noexcept = default;
   /// Deep copy; self-assignment does nothing. If memory runs out the error
   /// passes to the caller and this map is left empty.
   VelFontMap& operator=(const VelFontMap& other);
+  /// Takes other's entries, freeing this map's old ones. Never fails.
   VelFontMap& operator=(VelFontMap&& other) noexcept = default;
   ~VelFontMap() = default;
 
@@ -64,14 +66,15 @@ class QV_API VelFontMap {
   bool CreateFontMapInternal();
 
   /// The stored script of code (exact key, no fallback), or nullptr when the
-  /// code is absent. The pointer stays valid until the map is next changed,
-  /// loaded, cleared, assigned or destroyed.
+  /// code is absent. Never fails. The pointer stays valid until the map is
+  /// next changed, loaded, cleared, assigned or destroyed.
   const std::string* GetStrokeScript(std::int32_t code) const;
 
-  /// True when the map holds at least one entry.
+  /// True when the map holds at least one entry. Never fails.
   bool HasBuffer() const noexcept { return !m_map.empty(); }
 
-  /// Removes every entry.
+  /// Removes every entry. Never fails; pointers from GetStrokeScript()
+  /// become invalid.
   void Clear() noexcept { m_map.clear(); }
 
  private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ namespace qv {
 class VelFontMap;
 
 /// A text laid out once into stroke characters and measured, then drawn any
-/// number of times with OpenGL.
+/// number of times with OpenGL. A value type: copying copies the strokes
+/// (std::bad_alloc when memory runs out).
 ///
 /// Texts are byte strings up to their first NUL: ASCII and half-width
 /// katakana (0xA1-0xDF) as single bytes, JIS X 0208 characters as Shift_JIS
@@ -23,6 +25,10 @@ class VelFontMap;
 /// character, 34 per double-byte one, 36 per tab; 34 units per line.
 /// Width is the widest line's advance; height is 34 x (1 + line breaks), or 0
 /// for the empty text.
+///
+/// Errors: besides VelException, every operation that lays out or adds
+/// strokes may throw std::bad_alloc; the text then keeps the strokes stored
+/// before.
 ///
 /// The forms without a font use the default font (VelDefaultFont), creating it
 /// empty on first use. Layout throws VelException when a glyph is missing or
@@ -65,7 +71,8 @@ class QV_API VelString {
   const VelStrokeChar& GetStroke(std::uint32_t index) const { return m_strokes.at(index); }
   VelStrokeChar& GetStroke(std::uint32_t index) { return m_strokes.at(index); }
 
-  /// Appends a copy of stroke; width and height are not changed.
+  /// Appends a copy of stroke; width and height are not changed. Throws
+  /// std::bad_alloc (the text is then unchanged).
   void AddStroke(const VelStrokeChar& stroke) { m_strokes.push_back(stroke); }
 
   /// Removes all strokes; width and height become 0.
@@ -87,7 +94,10 @@ class QV_API VelString {
   /// at (2 + pen X, height - 34 (k + 1)). Sets no GL state but the current
   /// matrix, which it restores (at most two matrix-stack levels above the
   /// caller's). Precondition: a current GL context with the fixed-function
-  /// pipeline on this thread.
+  /// pipeline on this thread, room for two more entries on the current
+  /// matrix stack, and no glBegin/glEnd pair open. Reports no errors: a GL
+  /// error, if any, stays in the GL error flag. Colour, line width and depth
+  /// test are the caller's.
   void Draw() const;
   void Draw(const Vec3& position) const;
   void Draw(const Vec3& position, const Vec3& angles) const;
@@ -109,6 +119,9 @@ class QV_API VelString {
   static void CreateStroke(const char* text, const VelFontMap& font, VelString& out);
   static void CreateStroke(const std::string& text, const VelFontMap& font, VelString& out);
 
+  // The layout loop of CreateStroke: writes strokes from index 0 of out,
+  // reusing what is there, and counts them in used.
+  static void LayOut(const char* text, const VelFontMap& font, VelString& out, std::size_t& used);
   static void SetTransform(const Vec3& position, const Vec3& angles, float scale);
   static void SetTransform(const Mat4& matrix);
   void DrawStringMain() const;

@@ -13,7 +13,8 @@ class VelFontMap;
 
 /// One laid-out character: its kind and the line segments of its glyph on
 /// the 30 x 32 cell, in the order the glyph's stroke script produced them.
-/// A value type: copying copies the segments.
+/// A value type: copying copies the segments (std::bad_alloc when memory
+/// runs out).
 ///
 /// Threads: a VelStrokeChar belongs to one thread at a time; Create only
 /// reads the font.

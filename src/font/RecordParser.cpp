@@ -38,7 +38,7 @@ void ParseRecordLine(const char* begin, const char* end, std::uint32_t& code, st
   std::uint32_t value = 0;
   bool digits = false;
   bool overflow = false;
-  for (int d; p != end && (d = HexDigit(static_cast<unsigned char>(*p))) >= 0; ++p) {
+  for (int d = 0; p != end && (d = HexDigit(static_cast<unsigned char>(*p))) >= 0; ++p) {
     digits = true;
     if (value > 0x0FFFFFFFu)
       overflow = true;  // the digits are still consumed

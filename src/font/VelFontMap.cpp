@@ -88,6 +88,8 @@ const std::string* VelFontMap::GetStrokeScript(std::int32_t code) const {
   return it == m_map.end() ? nullptr : &it->second;
 }
 
+// A member by design, so that the parsing sits with the map it fills.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static)
 bool VelFontMap::ReadSingleLine(std::string_view line, std::uint32_t& code,
                                 std::string& script) const {
   try {

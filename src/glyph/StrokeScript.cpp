@@ -47,12 +47,15 @@ void DecodeStrokeScript(const std::string& script, std::vector<Segment2i>& out) 
   std::size_t emits = 0;
   for (const char c : script) {
     const Op op = kActions[static_cast<unsigned char>(c)].op;
-    emits += op == kDrawX || op == kDrawY;
+    if (op == kDrawX || op == kDrawY) ++emits;
   }
   if (emits == 0) return;
   out.reserve(out.size() + emits);
 
-  std::int32_t cx = 0, cy = 0, nx = 0, ny = 0;
+  std::int32_t cx = 0;
+  std::int32_t cy = 0;
+  std::int32_t nx = 0;
+  std::int32_t ny = 0;
   for (const char c : script) {
     const Action a = kActions[static_cast<unsigned char>(c)];
     switch (a.op) {

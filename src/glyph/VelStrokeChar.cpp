@@ -11,8 +11,8 @@ namespace {
 
 VelException NotFound(std::int32_t code) {
   char text[40];
-  std::snprintf(text, sizeof text, "Charcode(0x%04x) is not found.",
-                static_cast<unsigned int>(static_cast<std::uint32_t>(code)));
+  (void)std::snprintf(text, sizeof text, "Charcode(0x%04x) is not found.",
+                      static_cast<unsigned int>(static_cast<std::uint32_t>(code)));
   return VelException(text);
 }
 

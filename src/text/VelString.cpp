@@ -50,17 +50,25 @@ void VelString::CreateStroke(const std::string& text, const VelFontMap& font, Ve
 void VelString::CreateStroke(const char* text, const VelFontMap& font, VelString& out) {
   // The strokes already in out are decoded over in place, so laying out a
   // text again (a label that changes every frame) reuses their memory. The
-  // guard cuts the list back to what this text made, also when a glyph
-  // fails: the failing character adds nothing.
+  // list is then cut back to what this text made, also when a glyph fails:
+  // the failing character adds nothing.
   std::vector<VelStrokeChar>& strokes = out.m_strokes;
   std::size_t used = 0;
-  struct Truncate {
-    std::vector<VelStrokeChar>& strokes;
-    const std::size_t& used;
-    ~Truncate() {
-      strokes.erase(strokes.begin() + static_cast<std::ptrdiff_t>(used), strokes.end());
-    }
-  } truncate{strokes, used};
+  const auto truncate = [&] {
+    strokes.erase(strokes.begin() + static_cast<std::ptrdiff_t>(used), strokes.end());
+  };
+  try {
+    LayOut(text, font, out, used);
+  } catch (...) {
+    truncate();
+    throw;
+  }
+  truncate();
+}
+
+void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
+                       std::size_t& used) {
+  std::vector<VelStrokeChar>& strokes = out.m_strokes;
   const auto next = [&]() -> VelStrokeChar& {
     if (used == strokes.size()) strokes.emplace_back();
     return strokes[used];

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Takes qvstroke in the ways a user does and runs a small consumer against
+# each: the installed CMake package (shared and static, versioned, still
+# working after the prefix moved), pkg-config on a plain compiler command line,
+# add_subdirectory and FetchContent. Called by scripts/test.sh. Works offline:
+# FetchContent takes a local archive of this tree.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh build-essential cmake ninja-build pkg-config libgl-dev
+root=$PWD
+work=$root/build/consumers
+consumers=$root/tests/consumers
+jobs=$(nproc)
+warnings="-Wall -Wextra -Wpedantic -Werror"
+rm -rf "$work"
+mkdir -p "$work"
+
+step() { echo "== consumers: $*"; }
+fail() {
+  echo "consumers: $*" >&2
+  exit 1
+}
+
+# linked_qvstroke EXE: the line of ldd's listing for libqvstroke, if any.
+linked_qvstroke() {
+  local listing
+  listing=$(ldd "$1")
+  grep libqvstroke <<<"$listing" || true
+}
+
+# build_consumer DIR SOURCE [CMAKE ARGS...]: configures, builds and runs one
+# CMake consumer.
+build_consumer() {
+  local dir=$1 source=$2
+  shift 2
+  cmake -S "$source" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS="$warnings" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON "$@" >"$dir.log" ||
+    { cat "$dir.log"; fail "configuring $dir failed"; }
+  cmake --build "$dir" -j "$jobs" >>"$dir.log" || { cat "$dir.log"; fail "building $dir failed"; }
+  "$dir/consumer"
+}
+
+# pkg_config_consumer PREFIX OUTPUT [--static]: builds and runs the
+# command-line consumer against the package under PREFIX.
+pkg_config_consumer() {
+  local prefix=$1 out=$2
+  shift 2
+  PKG_CONFIG_PATH=$prefix/lib/pkgconfig CXXFLAGS="$warnings" \
+    "$consumers/pkg_config/build.sh" "$out" "$@"
+  LD_LIBRARY_PATH=$prefix/lib "$out"
+}
+
+for kind in shared static; do
+  step "build and install the $kind library"
+  shared=ON
+  [ "$kind" = static ] && shared=OFF
+  # The configured prefix differs from the one installed to: nothing may
+  # depend on where the package was meant to go.
+  cmake -S . -B "$work/lib-$kind" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVSTROKE_WERROR=ON \
+    -DBUILD_SHARED_LIBS=$shared -DQVSTROKE_BUILD_TESTS=OFF -DQVSTROKE_BUILD_EXAMPLES=OFF \
+    -DQVSTROKE_BUILD_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/opt/qvstroke \
+    -DCMAKE_INSTALL_LIBDIR=lib >"$work/lib-$kind.log"
+  cmake --build "$work/lib-$kind" -j "$jobs" >>"$work/lib-$kind.log"
+  cmake --install "$work/lib-$kind" --prefix "$work/prefix-$kind" >>"$work/lib-$kind.log"
+done
+[ -e "$work/prefix-shared/lib/libqvstroke.so.1" ] || fail "no shared library installed"
+[ -e "$work/prefix-static/lib/libqvstroke.a" ] || fail "no static library installed"
+compgen -G "$work/prefix-static/lib/libqvstroke.so*" >/dev/null && fail "static build made a .so"
+
+step "find_package, shared, any version and 1.0"
+build_consumer "$work/fp-shared" "$consumers/find_package" \
+  -DCMAKE_PREFIX_PATH="$work/prefix-shared" -DQVSTROKE_PREFIX="$work/prefix-shared" \
+  -DQVSTROKE_EXPECTED_TYPE=SHARED_LIBRARY
+build_consumer "$work/fp-shared-1.0" "$consumers/find_package" \
+  -DCMAKE_PREFIX_PATH="$work/prefix-shared" -DQVSTROKE_VERSION=1.0
+
+step "find_package, asking for 2.0, must fail"
+if cmake -S "$consumers/find_package" -B "$work/fp-2.0" -G Ninja \
+  -DCMAKE_PREFIX_PATH="$work/prefix-shared" -DQVSTROKE_VERSION=2.0 >"$work/fp-2.0.log" 2>&1; then
+  fail "find_package(qvstroke 2.0) accepted version 1.0.0"
+fi
+grep 'compatible with requested version "2.0"' "$work/fp-2.0.log" >/dev/null ||
+  { cat "$work/fp-2.0.log"; fail "find_package(qvstroke 2.0) failed for another reason"; }
+
+step "find_package, static"
+build_consumer "$work/fp-static" "$consumers/find_package" \
+  -DCMAKE_PREFIX_PATH="$work/prefix-static" -DQVSTROKE_EXPECTED_TYPE=STATIC_LIBRARY
+[ -z "$(linked_qvstroke "$work/fp-static/consumer")" ] || fail "static consumer loads libqvstroke"
+
+step "pkg-config, shared and static"
+pkg_config_consumer "$work/prefix-shared" "$work/pc-shared"
+[[ "$(LD_LIBRARY_PATH=$work/prefix-shared/lib linked_qvstroke "$work/pc-shared")" == *"libqvstroke.so.1 => $work/prefix-shared/lib/"* ]] ||
+  fail "pkg-config consumer does not load the installed libqvstroke.so.1"
+pkg_config_consumer "$work/prefix-static" "$work/pc-static" --static
+[ -z "$(linked_qvstroke "$work/pc-static")" ] || fail "static pkg-config consumer loads libqvstroke"
+
+step "the installed prefix moved"
+mv "$work/prefix-shared" "$work/moved-shared"
+build_consumer "$work/fp-moved" "$consumers/find_package" \
+  -DCMAKE_PREFIX_PATH="$work/moved-shared" -DQVSTROKE_PREFIX="$work/moved-shared" -DQVSTROKE_VERSION=1.0
+pkg_config_consumer "$work/moved-shared" "$work/pc-moved"
+
+step "add_subdirectory"
+build_consumer "$work/subdir" "$consumers/add_subdirectory" -DQVSTROKE_SOURCE_DIR="$root"
+
+step "FetchContent from a local archive, static"
+tar -C "$root" --exclude=./build --exclude=./out --exclude=./.git \
+  --transform 's,^\.,qvstroke-src,' -czf "$work/qvstroke-src.tar.gz" .
+build_consumer "$work/fetch" "$consumers/add_subdirectory" \
+  -DQVSTROKE_ARCHIVE="$work/qvstroke-src.tar.gz" -DBUILD_SHARED_LIBS=OFF
+[ -z "$(linked_qvstroke "$work/fetch/consumer")" ] || fail "static FetchContent consumer loads libqvstroke"
+
+step "all consumers passed"
