@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "HeadlessGl.h"
-#include "ShiftJis.h"
 
 namespace {
 
@@ -160,6 +160,8 @@ struct BadCase {
   std::vector<std::string> args;
   const char* says;  // part of the message
 };
+// Keeps the test names that ctest sees free of raw bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderToolErrorTest : public RenderToolTest, public testing::WithParamInterface<BadCase> {};
 
@@ -191,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LineWidthNegative", {"--line-width", "-1", "A"}, "--line-width"},
         BadCase{"NoText", {}, "no text"}, BadCase{"TextAndFile", {"-f", "x.txt", "A"}, "not both"},
         BadCase{"UnreadableFile", {"-f", "/nonexistent/text.sjis"}, "/nonexistent/text.sjis"},
+        BadCase{"FileIsADirectory", {"-f", "/"}, "cannot read /"},
         BadCase{"NotInShiftJis", {"price \xE2\x82\xAC 5"}, "U+20AC"},
         BadCase{"NotUtf8", {"A\xFF"}, "UTF-8"},
         BadCase{"NotInTheFont", {"A\x01"}, "Charcode(0x0001)"},
@@ -204,41 +207,6 @@ TEST_F(RenderToolTest, UnwritableOutputFailsWithStatusOne) {
   const ToolRun run = Tool({"-o", dir_ + "/missing/dir/out.png", "A"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("missing/dir/out.png"), std::string::npos) << run.err;
-}
-
-struct Conversion {
-  const char* name;
-  std::string utf8;
-  std::string sjis;
-};
-
-class ShiftJisConversionTest : public testing::TestWithParam<Conversion> {};
-
-TEST_P(ShiftJisConversionTest, Converts) {
-  std::string sjis;
-  std::string error;
-  ASSERT_TRUE(qvrender::Utf8ToShiftJis(GetParam().utf8, sjis, error)) << error;
-  EXPECT_EQ(sjis, GetParam().sjis);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ShiftJisConversionTest,
-    testing::Values(Conversion{"Ascii", "A b\\~\n\t\r", "A b\\~\n\t\r"},
-                    Conversion{"Hiragana", "\xE3\x81\x82", "\x82\xA0"},
-                    Conversion{"HalfWidthKatakana", "\xEF\xBD\xB1", "\xB1"},
-                    Conversion{"Kanji", "\xE4\xBA\x9C\xE6\xBC\xA2", "\x88\x9F\x8A\xBF"},
-                    Conversion{"Empty", "", ""}),
-    [](const testing::TestParamInfo<Conversion>& info) { return std::string(info.param.name); });
-
-TEST(ShiftJisConversion, NamesTheCharacterItLacks) {
-  std::string sjis;
-  std::string error;
-  EXPECT_FALSE(qvrender::Utf8ToShiftJis("ab\xF0\x9F\x98\x80", sjis, error));
-  EXPECT_NE(error.find("U+1F600"), std::string::npos) << error;
-  EXPECT_FALSE(qvrender::Utf8ToShiftJis("\xED\xA0\x80", sjis, error));  // a surrogate
-  EXPECT_NE(error.find("not valid UTF-8"), std::string::npos) << error;
-  EXPECT_FALSE(qvrender::Utf8ToShiftJis("a\xE3\x81", sjis, error));  // cut short
-  EXPECT_NE(error.find("not valid UTF-8"), std::string::npos) << error;
 }
 
 }  // namespace

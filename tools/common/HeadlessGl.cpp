@@ -108,6 +108,7 @@ HeadlessGl::~HeadlessGl() {
   if (m_context) eglDestroyContext(display, m_context);
   if (m_surface) eglDestroySurface(display, m_surface);
   eglTerminate(display);
+  eglReleaseThread();
 }
 
 RgbaImage HeadlessGl::ReadPixels() const {

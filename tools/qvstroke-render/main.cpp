@@ -8,10 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "HeadlessGl.h"
@@ -197,11 +195,17 @@ Options ParseArgs(int argc, char** argv) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in || in.bad()) throw UsageError{"cannot read " + path + ": " + std::strerror(errno)};
-  return bytes.str();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw UsageError{"cannot read " + path + ": " + std::strerror(errno)};
+  std::string bytes;
+  char buf[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buf, 1, sizeof buf, file)) > 0) bytes.append(buf, got);
+  // A directory opens but fails on the first read.
+  const int readError = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (readError) throw UsageError{"cannot read " + path + ": " + std::strerror(readError)};
+  return bytes;
 }
 
 // (x, y, z) after the rotation Draw applies: about X, then Y, then Z.
