@@ -11,30 +11,14 @@
 
 #include "HeadlessGl.h"
 #include "Ratio.h"
+#include "Texts.h"
 #include "qv/qvstroke.h"
 
 namespace {
 
 constexpr int kSize = 1024;
-constexpr int kLines = 40;
-constexpr int kPerLine = 50;
 
-// 40 lines of 50 characters, a third of them hiragana, the rest ASCII.
-std::string MixedText() {
-  std::string text;
-  for (int line = 0; line < kLines; ++line) {
-    if (line) text += '\n';
-    for (int j = 0; j < kPerLine; ++j) {
-      if ((line + j) % 3 == 0) {
-        text += '\x82';
-        text += static_cast<char>(0x9F + (line * 7 + j) % 83);
-      } else {
-        text += static_cast<char>('!' + (line * 31 + j) % 94);
-      }
-    }
-  }
-  return text;
-}
+std::string MixedText() { return qvbench::LinesText(true); }
 
 struct Setup {
   std::unique_ptr<qvtools::HeadlessGl> gl;

@@ -9,21 +9,15 @@
 #include <string>
 
 #include "Ratio.h"
+#include "Texts.h"
 #include "qv/qvstroke.h"
 
 namespace {
 
-constexpr int kLines = 40;
-constexpr int kPerLine = 50;
+using qvbench::kLines;
+using qvbench::kPerLine;
 
-std::string AsciiText() {
-  std::string text;
-  for (int line = 0; line < kLines; ++line) {
-    if (line) text += '\n';
-    for (int j = 0; j < kPerLine; ++j) text += static_cast<char>('!' + (line * 31 + j) % 94);
-  }
-  return text;
-}
+std::string AsciiText() { return qvbench::LinesText(false); }
 
 qv::VelFontMap* g_font = nullptr;
 

@@ -7,27 +7,12 @@
 #include <vector>
 
 #include "Ratio.h"
+#include "Texts.h"
 #include "qv/qvstroke.h"
 
 namespace {
 
-// The text of draw_bench: 40 lines of 50 characters, a third of them
-// hiragana, the rest ASCII.
-std::string MixedText() {
-  std::string text;
-  for (int line = 0; line < 40; ++line) {
-    if (line) text += '\n';
-    for (int j = 0; j < 50; ++j) {
-      if ((line + j) % 3 == 0) {
-        text += '\x82';
-        text += static_cast<char>(0x9F + (line * 7 + j) % 83);
-      } else {
-        text += static_cast<char>('!' + (line * 31 + j) % 94);
-      }
-    }
-  }
-  return text;
-}
+std::string MixedText() { return qvbench::LinesText(true); }
 
 const qv::VelString& Text() {
   static const qv::VelString text = [] {

@@ -1,0 +1,29 @@
+#pragma once
+
+// The texts the drawing and export benchmarks share.
+#include <string>
+
+namespace qvbench {
+
+constexpr int kLines = 40;
+constexpr int kPerLine = 50;
+
+// 40 lines of 50 characters; with kana, a third of them hiragana and the
+// rest ASCII, else ASCII alone.
+inline std::string LinesText(bool kana) {
+  std::string text;
+  for (int line = 0; line < kLines; ++line) {
+    if (line) text += '\n';
+    for (int j = 0; j < kPerLine; ++j) {
+      if (kana && (line + j) % 3 == 0) {
+        text += '\x82';
+        text += static_cast<char>(0x9F + (line * 7 + j) % 83);
+      } else {
+        text += static_cast<char>('!' + (line * 31 + j) % 94);
+      }
+    }
+  }
+  return text;
+}
+
+}  // namespace qvbench
