@@ -10,3 +10,6 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVSTROKE_WERROR=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure
+
+# Fuzzing, sanitizers and valgrind over the same sources.
+scripts/robustness.sh
