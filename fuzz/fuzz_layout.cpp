@@ -49,6 +49,7 @@ std::string NotFound(std::int32_t code) {
 
 struct Expectation {
   std::vector<Kind> kinds;
+  std::vector<std::int32_t> codes;  // of each stroke; unused for line breaks
   float width = 0;
   float height = 0;
   std::string error;  // the message layout must throw, or empty
@@ -71,24 +72,28 @@ Expectation Expect(const std::string& text, const qv::VelFontMap& font) {
   for (std::size_t pos = 0; pos < len;) {
     const auto b = static_cast<unsigned char>(bytes[pos]);
     if (IsLead(b)) {
-      if (!glyph(Jis(b, static_cast<unsigned char>(bytes[pos + 1])))) break;
+      const std::int32_t code = Jis(b, static_cast<unsigned char>(bytes[pos + 1]));
+      if (!glyph(code)) break;
       e.kinds.push_back(qv::VelStrokeChar::CHAR_MULTIBYTE);
+      e.codes.push_back(code);
       pen += 34;
       pos += 2;
     } else if (IsBreak(b)) {
       e.kinds.push_back(qv::VelStrokeChar::CHAR_NEWLINE);
+      e.codes.push_back(-1);
       ++breaks;
       pen = 0;
       pos += pos + 1 < len && IsBreak(static_cast<unsigned char>(bytes[pos + 1])) ? 2 : 1;
     } else if (b == '\t') {
       if (!glyph(0x20)) break;
-      e.kinds.push_back(qv::VelStrokeChar::CHAR_SINGLEBYTE);
-      e.kinds.push_back(qv::VelStrokeChar::CHAR_SINGLEBYTE);
+      e.kinds.insert(e.kinds.end(), 2, qv::VelStrokeChar::CHAR_SINGLEBYTE);
+      e.codes.insert(e.codes.end(), 2, 0x20);
       pen += 36;
       ++pos;
     } else {
       if (!glyph(b)) break;
       e.kinds.push_back(qv::VelStrokeChar::CHAR_SINGLEBYTE);
+      e.codes.push_back(b);
       pen += 18;
       ++pos;
     }
@@ -99,18 +104,23 @@ Expectation Expect(const std::string& text, const qv::VelFontMap& font) {
   return e;
 }
 
-void Check(const qv::VelString& s, const Expectation& e) {
+// Checks s against e; each glyph must be exactly the font's glyph of its code.
+void Check(const qv::VelString& s, const Expectation& e, const qv::VelFontMap& font) {
   QV_FUZZ_CHECK(s.GetStrokeCount() == e.kinds.size());
   QV_FUZZ_CHECK(s.GetWidth() == e.width);
   QV_FUZZ_CHECK(s.GetHeight() == e.height);
   for (std::uint32_t i = 0; i < s.GetStrokeCount(); ++i) {
     const qv::VelStrokeChar& c = s.GetStroke(i);
     QV_FUZZ_CHECK(c.GetCharType() == e.kinds[i]);
-    if (c.IsNewline()) QV_FUZZ_CHECK(c.GetNumSegments() == 0);
+    qv::VelStrokeChar own;
+    if (!c.IsNewline()) own.Create(e.codes[i], c.IsMultibyteChar(), font);
+    QV_FUZZ_CHECK(c.GetNumSegments() == own.GetNumSegments());
     for (std::uint32_t k = 0; k < c.GetNumSegments(); ++k) {
       const qv::Segment2i& g = c.GetSegment(k);
       QV_FUZZ_CHECK(g.x1 >= 0 && g.x1 <= 29 && g.x2 >= 0 && g.x2 <= 29);
       QV_FUZZ_CHECK(g.y1 >= 0 && g.y1 <= 31 && g.y2 >= 0 && g.y2 <= 31);
+      const qv::Segment2i& o = own.GetSegment(k);
+      QV_FUZZ_CHECK(g.x1 == o.x1 && g.y1 == o.y1 && g.x2 == o.x2 && g.y2 == o.y2);
     }
   }
 }
@@ -118,7 +128,8 @@ void Check(const qv::VelString& s, const Expectation& e) {
 // Lays text out with SetStr (which keeps the partial result of a failure)
 // and with the constructor (which must throw the same message).
 void LayOut(const std::string& text, const qv::VelFontMap* font) {
-  const Expectation e = Expect(text, font ? *font : qv::VelDefaultFont::GetFont());
+  const qv::VelFontMap& used = font ? *font : qv::VelDefaultFont::GetFont();
+  const Expectation e = Expect(text, used);
   // Start from a filled text: SetStr must discard it.
   qv::VelString s("A\nB");
   std::string error;
@@ -131,12 +142,12 @@ void LayOut(const std::string& text, const qv::VelFontMap* font) {
     error = x.message;
   }
   QV_FUZZ_CHECK(error == e.error);
-  Check(s, e);
+  Check(s, e, used);
 
   std::string ctorError;
   try {
     const qv::VelString t = font ? qv::VelString(text.c_str(), *font) : qv::VelString(text.c_str());
-    Check(t, e);
+    Check(t, e, used);
   } catch (const qv::VelException& x) {
     ctorError = x.message;
   }

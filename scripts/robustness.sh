@@ -43,7 +43,7 @@ for target in loader glyph layout; do
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
     "$work/corpus" "fuzz/corpus/$target" 2>"$work/log" ||
     { tail -n 60 "$work/log"; echo "fuzz_$target found a problem; input in $work/artifacts"; exit 1; }
-  grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)|^Done' "$work/log" | sed "s/^/fuzz_$target: /"
+  grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)|^Done' "$work/log" | sed "s/^/fuzz_$target: /" || true
 done
 
 echo "== test suite under ASan + UBSan"
