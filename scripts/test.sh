@@ -11,3 +11,6 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVSTROKE_W
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure
 scripts/lint.sh; scripts/consumers.sh
+
+# Fuzzing, sanitizers and valgrind over the same sources.
+scripts/robustness.sh

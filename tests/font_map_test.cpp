@@ -25,6 +25,10 @@ struct LoadCase {
   bool hasBuffer;
 };
 
+// Test parameters print as their name; gtest would otherwise dump the raw
+// object bytes, padding and string internals included.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class LoadTest : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(LoadTest, StoresWhatTheLineSays) {

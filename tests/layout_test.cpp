@@ -40,6 +40,10 @@ struct Case {
   float height;
 };
 
+// Test parameters print as their name; gtest would otherwise dump the raw
+// object bytes, padding and string internals included.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class LayoutCaseTest : public LayoutTest, public testing::WithParamInterface<Case> {};
 
 TEST_P(LayoutCaseTest, StrokesAndExtents) {

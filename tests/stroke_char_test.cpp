@@ -21,6 +21,10 @@ struct DecodeCase {
   std::vector<Segment2i> segments;
 };
 
+// Test parameters print as their name; gtest would otherwise dump the raw
+// object bytes, padding and string internals included.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
 class DecodeTest : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeTest, Segments) { EXPECT_EQ(Decode(GetParam().script), GetParam().segments); }
