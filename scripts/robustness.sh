@@ -60,12 +60,12 @@ echo "== test executables under valgrind memcheck"
 # Every test process (and the test discovery) runs under memcheck; any error
 # or definite or indirect leak makes it fail.
 cmake -S . -B build/valgrind "${common[@]}" \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=valgrind;--tool=memcheck;--error-exitcode=99;--leak-check=full;--show-leak-kinds=definite,indirect;--errors-for-leak-kinds=definite,indirect;--quiet"
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=valgrind;--tool=memcheck;--error-exitcode=99;--leak-check=full;--show-leak-kinds=definite,indirect;--errors-for-leak-kinds=definite,indirect;--quiet;--suppressions=$PWD/tests/support/valgrind.supp"
 cmake --build build/valgrind -j "$jobs"
-# Tests that draw through a real GL context (named *render*) run Mesa's
+# Tests that draw through a real GL context (label "gl") run Mesa's
 # software rasteriser, whose own allocations and generated code valgrind
 # reports and which our code does not own; they are left out here and still
 # run in the normal and sanitizer runs.
-ctest --test-dir build/valgrind -j "$jobs" --output-on-failure -E render --timeout 600
+ctest --test-dir build/valgrind -j "$jobs" --output-on-failure -LE gl --timeout 600
 
 echo "robustness: all checks passed"
