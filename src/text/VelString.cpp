@@ -4,15 +4,11 @@
 
 #include "qv/VelDefaultFont.h"
 #include "qv/VelFontMap.h"
+#include "text/Metrics.h"
 #include "text/ShiftJis.h"
 
 namespace qv {
 namespace {
-
-constexpr float kSingleAdvance = 18.0f;
-constexpr float kDoubleAdvance = 34.0f;
-constexpr float kTabAdvance = 36.0f;
-constexpr float kLinePitch = 34.0f;
 
 bool IsLineBreak(unsigned char b) { return b == '\r' || b == '\n'; }
 
@@ -79,41 +75,56 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
   if (text == nullptr) return;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   const std::size_t len = std::strlen(text);
-  float penX = 0.0f;
+  // Extents are summed exactly in integers and converted once: a float sum
+  // drifts from about 2^24 units on.
+  std::int64_t penX = 0;
+  std::int64_t width = 0;
+  std::int64_t lines = 0;
+  const auto publish = [&] {
+    out.m_width = static_cast<float>(width);
+    out.m_height = static_cast<float>(lines * detail::kLinePitch);
+  };
+  const auto advance = [&](std::int32_t by) {
+    penX += by;
+    if (penX > width) width = penX;
+  };
 
-  for (std::size_t pos = 0; pos < len;) {
-    const unsigned char b = bytes[pos];
-    if (detail::IsShiftJisLeadByte(b)) {
-      // The trail byte may be the terminating NUL; nothing beyond it is read.
-      next().Create(detail::ShiftJisToJis(b, bytes[pos + 1]), true, font);
-      if (++used == 1) out.m_height = kLinePitch;
-      penX += kDoubleAdvance;
-      if (penX > out.m_width) out.m_width = penX;
-      pos += 2;
-    } else if (IsLineBreak(b)) {
-      next().CreateNewline();
-      if (++used == 1) out.m_height = kLinePitch;
-      penX = 0.0f;
-      out.m_height += kLinePitch;
-      if (pos + 1 < len && IsLineBreak(bytes[pos + 1])) ++pos;
-      ++pos;
-    } else if (b == '\t') {
-      next().Create(0x20, false, font);
-      if (++used == 1) out.m_height += kLinePitch;
-      VelStrokeChar& second = next();  // may grow the list: index the first after it
-      second = strokes[used - 1];
-      ++used;
-      penX += kTabAdvance;
-      if (penX > out.m_width) out.m_width = penX;
-      ++pos;
-    } else {
-      next().Create(b, false, font);
-      if (++used == 1) out.m_height += kLinePitch;
-      penX += kSingleAdvance;
-      if (penX > out.m_width) out.m_width = penX;
-      ++pos;
+  try {
+    for (std::size_t pos = 0; pos < len;) {
+      const unsigned char b = bytes[pos];
+      if (detail::IsShiftJisLeadByte(b)) {
+        // The trail byte may be the terminating NUL; nothing beyond it is read.
+        next().Create(detail::ShiftJisToJis(b, bytes[pos + 1]), true, font);
+        if (++used == 1) lines = 1;
+        advance(detail::kDoubleAdvance);
+        pos += 2;
+      } else if (IsLineBreak(b)) {
+        next().CreateNewline();
+        if (++used == 1) lines = 1;
+        penX = 0;
+        ++lines;
+        if (pos + 1 < len && IsLineBreak(bytes[pos + 1])) ++pos;
+        ++pos;
+      } else if (b == '\t') {
+        next().Create(0x20, false, font);
+        if (++used == 1) lines = 1;
+        VelStrokeChar& second = next();  // may grow the list: index the first after it
+        second = strokes[used - 1];
+        ++used;
+        advance(detail::kTabAdvance);
+        ++pos;
+      } else {
+        next().Create(b, false, font);
+        if (++used == 1) lines = 1;
+        advance(detail::kSingleAdvance);
+        ++pos;
+      }
     }
+  } catch (...) {
+    publish();  // the extents of the characters laid out before the failure
+    throw;
   }
+  publish();
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "qv/VelString.h"
+#include "text/Metrics.h"
 
 namespace qv {
 namespace {
@@ -20,7 +21,7 @@ void VelString::Draw(const Vec3& position, const Vec3& angles) const {
 void VelString::Draw(const Vec3& position, const Vec3& angles, float scale) const {
   glPushMatrix();
   SetTransform(position, angles, scale);
-  glTranslatef(2.0f, m_height - 34.0f, 0.0f);
+  glTranslatef(detail::kGlyphOffsetX, m_height - detail::kLinePitch, 0.0f);
   DrawStringMain();
   glPopMatrix();
 }
@@ -28,7 +29,7 @@ void VelString::Draw(const Vec3& position, const Vec3& angles, float scale) cons
 void VelString::Draw(const Mat4& matrix) const {
   glPushMatrix();
   SetTransform(matrix);
-  glTranslatef(2.0f, m_height - 34.0f, 0.0f);
+  glTranslatef(detail::kGlyphOffsetX, m_height - detail::kLinePitch, 0.0f);
   DrawStringMain();
   glPopMatrix();
 }
@@ -69,16 +70,16 @@ void VelString::DrawStringMain() const {
     switch (stroke.GetCharType()) {
       case VelStrokeChar::CHAR_NEWLINE:
         glPopMatrix();
-        glTranslated(0.0, -34.0, 0.0);
+        glTranslated(0.0, -detail::kLinePitch, 0.0);
         glPushMatrix();
         break;
       case VelStrokeChar::CHAR_SINGLEBYTE:
         DrawChar(stroke);
-        glTranslated(18.0, 0.0, 0.0);
+        glTranslated(detail::kSingleAdvance, 0.0, 0.0);
         break;
       case VelStrokeChar::CHAR_MULTIBYTE:
         DrawChar(stroke);
-        glTranslated(34.0, 0.0, 0.0);
+        glTranslated(detail::kDoubleAdvance, 0.0, 0.0);
         break;
     }
   }

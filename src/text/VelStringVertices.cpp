@@ -11,6 +11,7 @@
 #endif
 
 #include "qv/VelString.h"
+#include "text/Metrics.h"
 
 namespace qv {
 namespace {
@@ -18,20 +19,23 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 
 // Calls f(segments, count, x, y) for every glyph with segments, (x, y) being
-// its cell origin in the text's frame, in the order Draw() draws them.
+// its cell origin in the text's frame, in the order Draw() draws them: the
+// first line's cells at height - 34, each line 34 below. Pen and line are
+// counted exactly (integers, doubles) and converted per glyph, so places
+// stay exact in texts of any length.
 template <typename F>
 void ForEachGlyph(const std::vector<VelStrokeChar>& strokes, float height, F&& f) {
-  float lineY = height - 34.0f;
-  float penX = 2.0f;
+  double lineY = static_cast<double>(height) - detail::kLinePitch;
+  std::int64_t penX = detail::kGlyphOffsetX;
   for (const VelStrokeChar& stroke : strokes) {
     if (stroke.IsNewline()) {
-      lineY -= 34.0f;
-      penX = 2.0f;
+      lineY -= detail::kLinePitch;
+      penX = detail::kGlyphOffsetX;
       continue;
     }
     if (const std::uint32_t count = stroke.GetNumSegments(); count != 0)
-      f(&stroke.GetSegment(0), count, penX, lineY);
-    penX += stroke.IsMultibyteChar() ? 34.0f : 18.0f;
+      f(&stroke.GetSegment(0), count, static_cast<float>(penX), static_cast<float>(lineY));
+    penX += detail::Advance(stroke.IsMultibyteChar());
   }
 }
 
