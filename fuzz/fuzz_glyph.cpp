@@ -10,23 +10,13 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "font/RecordParser.h"
+#include "glyph/StrokeScript.h"
 #include "qv/VelException.h"
 #include "qv/VelFontMap.h"
 #include "qv/VelStrokeChar.h"
 
 namespace {
-
-bool IsSpace(unsigned char c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D); }
-
-// Number of bytes that draw: 0x40-0x5B, 0x5E-0x5F and 0xC0-0xDF.
-std::size_t Draws(const std::string& script) {
-  std::size_t n = 0;
-  for (const char ch : script) {
-    const auto c = static_cast<unsigned char>(ch);
-    n += (c >= 0x40 && c <= 0x5B) || c == 0x5E || c == 0x5F || (c >= 0xC0 && c <= 0xDF);
-  }
-  return n;
-}
 
 std::string NotFound(std::uint32_t code) {
   char digits[16];
@@ -44,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool multibyte = (data[4] & 1) != 0;
   std::string script;
   for (std::size_t i = 5; i < size; ++i)
-    if (!IsSpace(data[i])) script.push_back(static_cast<char>(data[i]));
+    if (!qv::detail::IsRecordSpace(data[i])) script.push_back(static_cast<char>(data[i]));
 
   char number[16];
   std::snprintf(number, sizeof number, "%x ", static_cast<unsigned>(ucode));
@@ -58,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   glyph.Create(code, multibyte, font);
   QV_FUZZ_CHECK(glyph.GetCharType() == (multibyte ? qv::VelStrokeChar::CHAR_MULTIBYTE
                                                   : qv::VelStrokeChar::CHAR_SINGLEBYTE));
-  QV_FUZZ_CHECK(glyph.GetNumSegments() == Draws(script));
+  QV_FUZZ_CHECK(glyph.GetNumSegments() == qv::detail::CountStrokeSegments(script));
   for (std::uint32_t i = 0; i < glyph.GetNumSegments(); ++i) {
     const qv::Segment2i& s = glyph.GetSegment(i);
     QV_FUZZ_CHECK(s.x1 >= 0 && s.x1 <= 29 && s.x2 >= 0 && s.x2 <= 29);

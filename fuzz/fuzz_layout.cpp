@@ -19,16 +19,19 @@
 #include "qv/VelException.h"
 #include "qv/VelFontMap.h"
 #include "qv/VelString.h"
+#include "text/Metrics.h"
+#include "text/ShiftJis.h"
 
 namespace {
 
 using Kind = qv::VelStrokeChar::CHAR_TYPES;
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsBreak(unsigned char b) { return b == '\r' || b == '\n'; }
 
-// Shift_JIS pair to JIS X 0208 code, written out from the code tables'
-// rule: two JIS rows per lead byte, the trail byte picking odd or even row.
+// Shift_JIS pair to JIS X 0208 code, derived here a second way from the code
+// tables' rule (two JIS rows per lead byte, the trail byte picking odd or
+// even row) so that the fuzzer checks the library's conversion instead of
+// repeating it.
 std::int32_t Jis(unsigned s1, unsigned s2) {
   unsigned row = (s1 <= 0x9F ? s1 - 0x81 : s1 - 0xC1) * 2 + 0x21;
   unsigned cell;
@@ -71,12 +74,12 @@ Expectation Expect(const std::string& text, const qv::VelFontMap& font) {
   };
   for (std::size_t pos = 0; pos < len;) {
     const auto b = static_cast<unsigned char>(bytes[pos]);
-    if (IsLead(b)) {
+    if (qv::detail::IsShiftJisLeadByte(b)) {
       const std::int32_t code = Jis(b, static_cast<unsigned char>(bytes[pos + 1]));
       if (!glyph(code)) break;
       e.kinds.push_back(qv::VelStrokeChar::CHAR_MULTIBYTE);
       e.codes.push_back(code);
-      pen += 34;
+      pen += qv::detail::kDoubleAdvance;
       pos += 2;
     } else if (IsBreak(b)) {
       e.kinds.push_back(qv::VelStrokeChar::CHAR_NEWLINE);
@@ -88,19 +91,19 @@ Expectation Expect(const std::string& text, const qv::VelFontMap& font) {
       if (!glyph(0x20)) break;
       e.kinds.insert(e.kinds.end(), 2, qv::VelStrokeChar::CHAR_SINGLEBYTE);
       e.codes.insert(e.codes.end(), 2, 0x20);
-      pen += 36;
+      pen += qv::detail::kTabAdvance;
       ++pos;
     } else {
       if (!glyph(b)) break;
       e.kinds.push_back(qv::VelStrokeChar::CHAR_SINGLEBYTE);
       e.codes.push_back(b);
-      pen += 18;
+      pen += qv::detail::kSingleAdvance;
       ++pos;
     }
     widest = std::max(widest, pen);
   }
   e.width = static_cast<float>(widest);
-  e.height = e.kinds.empty() ? 0.0f : 34.0f * static_cast<float>(1 + breaks);
+  e.height = e.kinds.empty() ? 0.0f : static_cast<float>(qv::detail::kLinePitch * (1 + breaks));
   return e;
 }
 

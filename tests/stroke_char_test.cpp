@@ -54,6 +54,75 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"NextXThenDrawX", "\x70\x45", {{0, 0, 5, 0}}}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
+// The stroke alphabet written out byte range by byte range, as the font
+// format defines it. Every byte of 0x00-0xFF is decoded between a pen set
+// beforehand and a final draw, so whatever the byte does (move, set the next
+// X, draw, nothing) shows in the segments, also for the bytes whose point a
+// later byte overwrites before anything is drawn.
+enum class Does { kNothing, kMoveX, kMoveY, kNextX, kDrawX, kDrawY };
+struct AlphabetRange {
+  int first;
+  int last;
+  Does does;
+  int firstValue;  // the coordinate of the byte first
+};
+constexpr AlphabetRange kAlphabet[] = {
+    {0x21, 0x26, Does::kMoveX, 0},  {0x28, 0x3F, Does::kMoveX, 6}, {0x7E, 0x7E, Does::kMoveY, 0},
+    {0xA1, 0xBF, Does::kMoveY, 1},  {0x60, 0x7D, Does::kNextX, 0}, {0x40, 0x5B, Does::kDrawX, 0},
+    {0x5E, 0x5F, Does::kDrawX, 28}, {0xC0, 0xDF, Does::kDrawY, 0},
+};
+
+TEST(StrokeAlphabetTest, EveryByteReachesASegment) {
+  // Two pens and final draws, so that no value passes by equalling the pen.
+  const struct {
+    const char* prefix;  // sets the pen to (x, y)
+    int x;
+    int y;
+    char draw;  // draws to Y endY
+    int endY;
+  } pens[] = {{"\x2B\xA6", 9, 6, '\xD4', 20}, {"\x36\xB9", 20, 25, '\xC3', 3}};
+  for (int b = 0; b < 256; ++b) {
+    if (b == 0x20 || (b >= 0x09 && b <= 0x0D)) continue;  // white space ends a script
+    Does does = Does::kNothing;
+    int v = 0;
+    for (const AlphabetRange& r : kAlphabet) {
+      if (b >= r.first && b <= r.last) {
+        does = r.does;
+        v = r.firstValue + (b - r.first);
+      }
+    }
+    for (const auto& pen : pens) {
+      const int x = pen.x;
+      const int y = pen.y;
+      const int e = pen.endY;
+      std::vector<Segment2i> expected;
+      switch (does) {
+        case Does::kNothing:
+          expected = {{x, y, x, e}};
+          break;
+        case Does::kMoveX:
+          expected = {{v, y, v, e}};
+          break;
+        case Does::kMoveY:
+          expected = {{x, v, x, e}};
+          break;
+        case Does::kNextX:
+          expected = {{x, y, v, e}};
+          break;
+        case Does::kDrawX:
+          expected = {{x, y, v, y}, {v, y, v, e}};
+          break;
+        case Does::kDrawY:
+          expected = {{x, y, x, v}, {x, v, x, e}};
+          break;
+      }
+      const std::string script = std::string(pen.prefix) + static_cast<char>(b) + pen.draw;
+      EXPECT_EQ(Decode(script), expected)
+          << "byte 0x" << std::hex << b << " after a pen at (" << std::dec << x << ", " << y << ")";
+    }
+  }
+}
+
 TEST(StrokeCharTest, DefaultIsEmptySingleByte) {
   VelStrokeChar c;
   EXPECT_EQ(c.GetCharType(), VelStrokeChar::CHAR_SINGLEBYTE);

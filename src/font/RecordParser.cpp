@@ -3,8 +3,6 @@
 namespace qv::detail {
 namespace {
 
-bool IsSpace(unsigned char c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D); }
-
 int HexDigit(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -14,10 +12,14 @@ int HexDigit(unsigned char c) {
 
 }  // namespace
 
-void ParseRecordLine(const char* begin, const char* end, std::uint32_t& code, std::string& script) {
+RecordLine ParseRecordLine(const char* begin, const char* end, std::uint32_t& code,
+                           std::string& script) {
+  const auto none = [&](bool hasCode) {
+    return RecordLine{hasCode, static_cast<std::size_t>(end - begin)};
+  };
   const char* p = begin;
-  while (p != end && IsSpace(static_cast<unsigned char>(*p))) ++p;
-  if (p == end) return;
+  while (p != end && IsRecordSpace(static_cast<unsigned char>(*p))) ++p;
+  if (p == end) return none(false);
 
   bool negative = false;
   if (*p == '-' || *p == '+') {
@@ -45,14 +47,15 @@ void ParseRecordLine(const char* begin, const char* end, std::uint32_t& code, st
     else
       value = value * 16 + static_cast<std::uint32_t>(d);
   }
-  if ((!digits && !zero) || overflow) return;
+  if ((!digits && !zero) || overflow) return none(false);
   code = negative ? 0u - value : value;
-  if (p == end) return;  // the number hit the end: no token follows
+  if (p == end) return none(true);  // the number hit the end: no token follows
 
-  while (p != end && IsSpace(static_cast<unsigned char>(*p))) ++p;
+  while (p != end && IsRecordSpace(static_cast<unsigned char>(*p))) ++p;
   const char* token = p;
-  while (p != end && !IsSpace(static_cast<unsigned char>(*p))) ++p;
+  while (p != end && !IsRecordSpace(static_cast<unsigned char>(*p))) ++p;
   if (p != token) script.assign(token, static_cast<std::size_t>(p - token));
+  return RecordLine{true, static_cast<std::size_t>(token - begin)};
 }
 
 }  // namespace qv::detail

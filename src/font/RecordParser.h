@@ -6,6 +6,10 @@
 
 namespace qv::detail {
 
+// The white space of record lines (the classic locale's): it separates the
+// code from the script, so a script never holds it.
+inline bool IsRecordSpace(unsigned char c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D); }
+
 // Reads one record line [begin, end) the way
 //   std::istringstream(line) >> std::hex >> value >> script
 // reads it in the classic locale, writing code only when a number was read:
@@ -14,6 +18,12 @@ namespace qv::detail {
 // number), then, unless the number ran to the end of the line, the next
 // white-space-delimited token is assigned to script. script is untouched when
 // there is no token. May throw std::bad_alloc.
-void ParseRecordLine(const char* begin, const char* end, std::uint32_t& code, std::string& script);
+// Returns whether a number was read and where the token begins.
+struct RecordLine {
+  bool hasCode;
+  std::size_t scriptAt;  // offset of the token in the line; the line's length when none
+};
+RecordLine ParseRecordLine(const char* begin, const char* end, std::uint32_t& code,
+                           std::string& script);
 
 }  // namespace qv::detail

@@ -93,7 +93,7 @@ const std::string* VelFontMap::GetStrokeScript(std::int32_t code) const {
 bool VelFontMap::ReadSingleLine(std::string_view line, std::uint32_t& code,
                                 std::string& script) const {
   try {
-    detail::ParseRecordLine(line.data(), line.data() + line.size(), code, script);
+    (void)detail::ParseRecordLine(line.data(), line.data() + line.size(), code, script);
     return true;
   } catch (...) {
     return false;

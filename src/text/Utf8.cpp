@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "text/Utf8Decode.h"
 #include "text/Utf8Table.h"
 
 namespace qv {
@@ -42,41 +43,13 @@ Utf8Conversion ConvertUtf8ToShiftJis(std::string_view utf8, std::string& out, ch
       ++i;
       continue;
     }
-    // Length and the allowed range of the second byte, which rules out
-    // overlong forms, surrogates and code points above U+10FFFF (the
-    // well-formed sequences of the Unicode standard, table 3-7).
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      length = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      length = 3;
-      if (b0 == 0xE0) low = 0xA0;
-      if (b0 == 0xED) high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      length = 4;
-      if (b0 == 0xF0) low = 0x90;
-      if (b0 == 0xF4) high = 0x8F;
-    } else {
-      replace(i);  // a continuation byte or one that never occurs
-      ++i;
+    const detail::Utf8Sequence sequence = detail::DecodeUtf8(src, size, i);
+    if (!sequence.valid) {
+      replace(i);  // the maximal subpart is one replacement
+      i += sequence.length;
       continue;
     }
-    std::uint32_t codePoint = b0 & (0x7F >> length);
-    std::size_t k = 1;
-    for (; k < length && i + k < size; ++k) {
-      const unsigned char b = src[i + k];
-      if (b < low || b > high) break;
-      codePoint = (codePoint << 6) | (b & 0x3F);
-      low = 0x80;
-      high = 0xBF;
-    }
-    if (k < length) {
-      replace(i);  // the maximal subpart src[i, i + k) is one replacement
-      i += k;
-      continue;
-    }
+    const std::uint32_t codePoint = sequence.codePoint;
     if (codePoint >= 0xFF61 && codePoint <= 0xFF9F) {
       *dst++ = static_cast<char>(codePoint - 0xFF61 + 0xA1);
     } else if (const std::uint16_t pair = LookUp(codePoint); pair != 0) {
@@ -85,7 +58,7 @@ Utf8Conversion ConvertUtf8ToShiftJis(std::string_view utf8, std::string& out, ch
     } else {
       replace(i);
     }
-    i += length;
+    i += sequence.length;
   }
   out.resize(static_cast<std::size_t>(dst - first));
   return result;

@@ -6,15 +6,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "font/RecordParser.h"
+#include "glyph/StrokeScript.h"
 #include "qv/VelFontMap.h"
 
 namespace qvfont {
 namespace {
-
-bool InAlphabet(unsigned char b) {
-  return (b >= 0x21 && b <= 0x26) || (b >= 0x28 && b <= 0x5B) || (b >= 0x5E && b <= 0x7E) ||
-         (b >= 0xA1 && b <= 0xDF);
-}
 
 std::string Hex(std::uint32_t value, int digits) {
   char buffer[16];
@@ -36,18 +33,12 @@ std::string LineList(const std::vector<std::size_t>& lines, std::size_t except) 
 
 Record ParseRecord(const std::string& line) {
   Record r;
-  std::istringstream in(line);
-  std::uint32_t code = 0;
-  if (in >> std::hex >> code) {
-    r.hasCode = true;
-    r.code = code;
-    const std::streamoff after = in.tellg();
-    if (after >= 0) {
-      const std::size_t at = line.find_first_not_of(" \t\n\v\f\r", static_cast<std::size_t>(after));
-      r.scriptAt = at == std::string::npos ? line.size() : at;
-    }
-    in >> r.script;
-  }
+  std::uint32_t code = 0xFFFFFFFFu;
+  const qv::detail::RecordLine read =
+      qv::detail::ParseRecordLine(line.data(), line.data() + line.size(), code, r.script);
+  r.hasCode = read.hasCode;
+  r.code = code;
+  r.scriptAt = read.scriptAt;
   return r;
 }
 
@@ -92,7 +83,7 @@ CheckReport CheckFont(const std::string& text) {
     std::string bad;
     for (std::size_t i = 0; i < r.script.size(); ++i) {
       const auto b = static_cast<unsigned char>(r.script[i]);
-      if (InAlphabet(b)) continue;
+      if (qv::detail::IsStrokeByte(b)) continue;
       bad += (bad.empty() ? "" : ", ") + std::string("0x") + Hex(b, 2) + " at column " +
              std::to_string(r.scriptAt + i + 1);
     }

@@ -32,8 +32,9 @@ struct Record {
   std::size_t scriptAt = 0;  // byte offset of the script in the line
 };
 
-/// Reads line like the loader: white space, a hexadecimal number as the
-/// standard unsigned extraction takes it, white space, one token.
+/// Reads line with the library's own record parser: white space, a
+/// hexadecimal number as the standard unsigned extraction takes it, white
+/// space, one token.
 Record ParseRecord(const std::string& line);
 
 /// True when the library's loader, given line alone, stores exactly what
