@@ -2,6 +2,7 @@
 // lookup in the same font and a decode of its script into a reused vector.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,38 +51,11 @@ qv::VelFontMap& Font() {
   return font;
 }
 
-void BM_Layout(benchmark::State& state) {
-  const std::string text = MixedText();
-  qv::VelString s;
-  std::size_t glyphs = 0;
-  for (auto _ : state) {
-    s.SetStr(text, Font());
-    glyphs = s.GetStrokeCount();
-    benchmark::DoNotOptimize(s);
-  }
-  state.counters["glyphs/s"] = benchmark::Counter(static_cast<double>(glyphs),
-                                                  benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_Layout)->Unit(benchmark::kMicrosecond);
+using Codes = std::vector<std::pair<std::int32_t, bool>>;
 
-// A new VelString every time: each glyph's segments get fresh memory.
-void BM_LayoutFresh(benchmark::State& state) {
-  const std::string text = MixedText();
-  std::size_t glyphs = 0;
-  for (auto _ : state) {
-    const qv::VelString s(text, Font());
-    glyphs = s.GetStrokeCount();
-    benchmark::DoNotOptimize(s);
-  }
-  state.counters["glyphs/s"] = benchmark::Counter(static_cast<double>(glyphs),
-                                                  benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_LayoutFresh)->Unit(benchmark::kMicrosecond);
-
-void BM_Floor(benchmark::State& state) {
-  // The codes layout looks up, in order.
-  const std::string text = MixedText();
-  std::vector<std::pair<std::int32_t, bool>> codes;
+// The codes layout looks up in text, in order: the floor's work list.
+Codes CodesOf(const std::string& text) {
+  Codes codes;
   for (std::size_t pos = 0; pos < text.size(); ++pos) {
     const unsigned char b = static_cast<unsigned char>(text[pos]);
     if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) {
@@ -96,13 +70,58 @@ void BM_Floor(benchmark::State& state) {
       codes.emplace_back(b, false);
     }
   }
-  qv::VelStrokeChar reused;
-  for (auto _ : state) {
-    for (const auto& [code, multibyte] : codes) {
-      reused.Create(code, multibyte, Font());
-      benchmark::DoNotOptimize(reused);
-    }
+  return codes;
+}
+
+// One pass of each measured workload, out of line so that callgrind counts
+// the instructions of each per call (README.md has the command).
+[[gnu::noinline]] std::uint32_t LayOutAgain(const std::string& text, qv::VelString& s) {
+  s.SetStr(text, Font());
+  return s.GetStrokeCount();
+}
+
+[[gnu::noinline]] std::uint32_t LayOutFresh(const std::string& text) {
+  const qv::VelString s(text, Font());
+  return s.GetStrokeCount();  // s is destroyed inside the pass, as in real use
+}
+
+[[gnu::noinline]] void DecodeEach(const Codes& codes, qv::VelStrokeChar& reused) {
+  for (const auto& [code, multibyte] : codes) {
+    reused.Create(code, multibyte, Font());
+    benchmark::DoNotOptimize(reused);
   }
+}
+
+void BM_Layout(benchmark::State& state) {
+  const std::string text = MixedText();
+  qv::VelString s(text, Font());  // the passes measured all reuse its strokes
+  std::size_t glyphs = 0;
+  for (auto _ : state) {
+    glyphs = LayOutAgain(text, s);
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["glyphs/s"] = benchmark::Counter(static_cast<double>(glyphs),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Layout)->Unit(benchmark::kMicrosecond);
+
+// A new VelString every time: each glyph's segments get fresh memory.
+void BM_LayoutFresh(benchmark::State& state) {
+  const std::string text = MixedText();
+  std::size_t glyphs = 0;
+  for (auto _ : state) {
+    glyphs = LayOutFresh(text);
+    benchmark::DoNotOptimize(glyphs);
+  }
+  state.counters["glyphs/s"] = benchmark::Counter(static_cast<double>(glyphs),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LayoutFresh)->Unit(benchmark::kMicrosecond);
+
+void BM_Floor(benchmark::State& state) {
+  const Codes codes = CodesOf(MixedText());
+  qv::VelStrokeChar reused;
+  for (auto _ : state) DecodeEach(codes, reused);
   state.counters["glyphs/s"] = benchmark::Counter(static_cast<double>(codes.size()),
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }

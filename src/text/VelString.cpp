@@ -12,6 +12,25 @@ namespace {
 
 bool IsLineBreak(unsigned char b) { return b == '\r' || b == '\n'; }
 
+// The bytes the character at bytes[pos] (pos < len) takes: two for a lead
+// byte (the trail byte may be the terminating NUL), two for a line break
+// followed by another CR or LF (the pair is one break), else one.
+std::size_t CharLength(const unsigned char* bytes, std::size_t pos, std::size_t len) {
+  const unsigned char b = bytes[pos];
+  if (detail::IsShiftJisLeadByte(b)) return 2;
+  if (IsLineBreak(b) && pos + 1 < len && IsLineBreak(bytes[pos + 1])) return 2;
+  return 1;
+}
+
+// Number of strokes layout makes of bytes[0, len): one per character and
+// line break, two per tab.
+std::size_t CountStrokes(const unsigned char* bytes, std::size_t len) {
+  std::size_t strokes = 0;
+  for (std::size_t pos = 0; pos < len; pos += CharLength(bytes, pos, len))
+    strokes += bytes[pos] == '\t' ? 2 : 1;
+  return strokes;
+}
+
 }  // namespace
 
 VelString::VelString(const char* text) { CreateStroke(text, *this); }
@@ -75,6 +94,10 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
   if (text == nullptr) return;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   const std::size_t len = std::strlen(text);
+  // One allocation for the list instead of a series of growths, each moving
+  // every stroke made so far.
+  const std::size_t count = CountStrokes(bytes, len);
+  if (strokes.capacity() < count) strokes.reserve(count);
   // Extents are summed exactly in integers and converted once: a float sum
   // drifts from about 2^24 units on.
   std::int64_t penX = 0;
@@ -90,21 +113,17 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
   };
 
   try {
-    for (std::size_t pos = 0; pos < len;) {
+    for (std::size_t pos = 0; pos < len; pos += CharLength(bytes, pos, len)) {
       const unsigned char b = bytes[pos];
       if (detail::IsShiftJisLeadByte(b)) {
-        // The trail byte may be the terminating NUL; nothing beyond it is read.
         next().Create(detail::ShiftJisToJis(b, bytes[pos + 1]), true, font);
         if (++used == 1) lines = 1;
         advance(detail::kDoubleAdvance);
-        pos += 2;
       } else if (IsLineBreak(b)) {
         next().CreateNewline();
         if (++used == 1) lines = 1;
         penX = 0;
         ++lines;
-        if (pos + 1 < len && IsLineBreak(bytes[pos + 1])) ++pos;
-        ++pos;
       } else if (b == '\t') {
         next().Create(0x20, false, font);
         if (++used == 1) lines = 1;
@@ -112,12 +131,10 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
         second = strokes[used - 1];
         ++used;
         advance(detail::kTabAdvance);
-        ++pos;
       } else {
         next().Create(b, false, font);
         if (++used == 1) lines = 1;
         advance(detail::kSingleAdvance);
-        ++pos;
       }
     }
   } catch (...) {
