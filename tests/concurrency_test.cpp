@@ -2,6 +2,8 @@
 // exactly what a single thread gets.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +18,15 @@ std::vector<std::string> Texts() {
                                 "\xB1\xB2\xB3", "\x88\x9F\x88\xA0\x93\xFA\x96\x7B",
                                 "\r\n",         "\t",
                                 "0123456789"};
-  for (int i = 0; i < 64; ++i) {
+  // Each text its own sequence of pieces, from a generator seeded by its
+  // index, and of its own length.
+  for (std::uint32_t i = 0; i < 64; ++i) {
+    std::uint32_t state = 2654435761u * (i + 1);
     std::string t;
-    for (int j = 0; j < 40; ++j) t += pieces[(i * 7 + j * 3) % 7];
+    for (std::uint32_t j = 0; j < 30 + i % 17; ++j) {
+      state = state * 1664525u + 1013904223u;
+      t += pieces[(state >> 16) % 7];
+    }
     texts.push_back(t);
   }
   return texts;
@@ -47,8 +55,12 @@ Result LayOut(const std::string& text, const qv::VelFontMap* font) {
 
 void CheckThreads(const qv::VelFontMap* font) {
   const std::vector<std::string> texts = Texts();
+  ASSERT_EQ(std::set<std::string>(texts.begin(), texts.end()).size(), texts.size());
   std::vector<Result> expected;
   for (const std::string& t : texts) expected.push_back(LayOut(t, font));
+  // The layouts differ too, so a thread handed another text's result fails.
+  for (std::size_t i = 1; i < expected.size(); ++i)
+    ASSERT_FALSE(expected[i] == expected[i - 1]) << "texts " << i - 1 << " and " << i;
 
   constexpr int kThreads = 8;
   std::vector<int> mismatches(kThreads, 0);

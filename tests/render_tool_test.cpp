@@ -1,7 +1,6 @@
 // qvstroke-render run as a program: pictures it writes, and how it refuses
 // bad command lines and input.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HeadlessGl.h"
@@ -66,14 +66,12 @@ class RenderToolTest : public testing::Test {
 
   static Picture Read(const std::string& path) {
     Picture p;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
-    image.format = PNG_FORMAT_RGBA;
-    p.rgba.resize(PNG_IMAGE_SIZE(image));
-    p.ok = png_image_finish_read(&image, nullptr, p.rgba.data(), 0, nullptr) != 0;
-    p.width = static_cast<int>(image.width);
-    p.height = static_cast<int>(image.height);
+    qvtools::RgbaImage image;
+    std::string error;
+    p.ok = qvtools::ReadPng(path, image, error);
+    p.width = image.width;
+    p.height = image.height;
+    p.rgba = std::move(image.pixels);
     return p;
   }
 

@@ -23,4 +23,9 @@ struct RgbaImage {
 /// line, naming the path) when the file cannot be written.
 bool WritePng(const std::string& path, const RgbaImage& image, std::string& error);
 
+/// Reads a PNG file into image, converted to 8-bit RGBA. Returns false and
+/// sets error (one line, naming the path) when the file cannot be read or
+/// decoded; image is then unchanged.
+bool ReadPng(const std::string& path, RgbaImage& image, std::string& error);
+
 }  // namespace qvtools

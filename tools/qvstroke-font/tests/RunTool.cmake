@@ -4,6 +4,10 @@ cmake_minimum_required(VERSION 3.20)
 #       [-DDIR=dir (replaces <DIR> in STDOUT)] [-DOUTPUT=file]
 #       [-DPNG_SIZE=WxH] [-DOUTPUT_REGEX=re] -P RunTool.cmake
 string(REPLACE "@@" ";" args "${ARGS}")
+# An output left by an earlier run must not pass for one this run wrote.
+if(DEFINED OUTPUT)
+  file(REMOVE "${OUTPUT}")
+endif()
 execute_process(COMMAND ${TOOL} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc STREQUAL RC)
   message(FATAL_ERROR "exit status ${rc}, expected ${RC}\nstdout:\n${out}\nstderr:\n${err}")
