@@ -1,5 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -42,7 +46,32 @@ std::string ThrownMessage(F&& f) {
   return "";
 }
 
+// True where every test that draws must draw: in CI (CI set, as CI services
+// do) and wherever QVSTROKE_REQUIRE_GL is set (scripts/test.sh sets it).
+inline bool GlRequired() {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0 &&
+           std::strcmp(value, "false") != 0;
+  };
+  return set("CI") || set("QVSTROKE_REQUIRE_GL");
+}
+
 }  // namespace qvtest
+
+// Ends a test that needs a GL context (or a display, or a browser) and could
+// not get one: a skip on a developer's machine without EGL, a failure where
+// GlRequired(), so that nothing that draws passes without drawing there. Use
+// it instead of GTEST_SKIP() in every such test (in a test body or SetUp).
+#define QVTEST_GL_UNAVAILABLE(reason)                                       \
+  do {                                                                      \
+    if (qvtest::GlRequired())                                               \
+      GTEST_FAIL() << "no GL context, and drawing is required here (CI or " \
+                      "QVSTROKE_REQUIRE_GL set): "                          \
+                   << (reason);                                             \
+    else                                                                    \
+      GTEST_SKIP() << "skipped: no GL context (" << (reason) << ")";        \
+  } while (0)
 
 namespace qv {
 inline bool operator==(const Segment2i& a, const Segment2i& b) {

@@ -62,7 +62,7 @@ TEST(CoreProfile, PixelsMatchTheFixedFunctionRendering) {
     const qv::VelString text(sjis, font);
     qvtools::RgbaImage fixed, core;
     std::string error;
-    if (!FixedFunction(text, c.model, fixed, error)) GTEST_SKIP() << "no EGL context: " << error;
+    if (!FixedFunction(text, c.model, fixed, error)) QVTEST_GL_UNAVAILABLE(error);
     ASSERT_TRUE(
         qvexample::RenderWithCoreProfile(text, c.model, kProjection, kWidth, kHeight, core, error))
         << error;

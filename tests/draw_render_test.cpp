@@ -44,7 +44,7 @@ class DrawRenderTest : public testing::Test {
   void SetUp() override {
     std::string error;
     gl_ = qvtools::HeadlessGl::Create(kWidth, kHeight, qvtools::GlProfile::kCompatibility, error);
-    if (!gl_) GTEST_SKIP() << "skipped: no EGL display for off-screen rendering (" << error << ")";
+    if (!gl_) QVTEST_GL_UNAVAILABLE(error);
     // One font unit per pixel, window origin at the bottom left; the half
     // pixel puts integer coordinates on pixel centres.
     glMatrixMode(GL_PROJECTION);

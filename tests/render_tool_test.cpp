@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HeadlessGl.h"
+#include "TestUtil.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ class RenderToolTest : public testing::Test {
   }
   ToolRun Tool(const std::vector<std::string>& args) const { return Tool(args, dir_); }
 
-  static bool HaveEgl() {
-    std::string error;
+  static bool HaveEgl(std::string& error) {
     return qvtools::HeadlessGl::Create(4, 4, qvtools::GlProfile::kCompatibility, error) != nullptr;
   }
 
@@ -78,8 +78,11 @@ class RenderToolTest : public testing::Test {
   std::string dir_;
 };
 
-#define REQUIRE_EGL() \
-  if (!HaveEgl()) GTEST_SKIP() << "skipped: no EGL display for off-screen rendering"
+#define REQUIRE_EGL()                                        \
+  do {                                                       \
+    std::string eglError;                                    \
+    if (!HaveEgl(eglError)) QVTEST_GL_UNAVAILABLE(eglError); \
+  } while (0)
 
 TEST_F(RenderToolTest, DrawsTheTextIntoAPng) {
   REQUIRE_EGL();
