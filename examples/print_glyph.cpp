@@ -22,7 +22,10 @@ int main(int argc, char** argv) {
   const bool loaded =
       fontPath ? qv::VelDefaultFont::Initialize(fontPath) : qv::VelDefaultFont::Initialize();
   if (!loaded) {
-    std::fprintf(stderr, "print_glyph: cannot read font file %s\n", fontPath);
+    if (fontPath)
+      std::fprintf(stderr, "print_glyph: cannot read font file %s\n", fontPath);
+    else
+      std::fprintf(stderr, "print_glyph: cannot build the built-in font\n");
     return 2;
   }
   try {

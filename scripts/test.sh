@@ -13,6 +13,15 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVSTROKE_WERROR=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure
+
+# The vertex export's plain loop, which x86-64 builds otherwise replace with
+# SSE2: built on its own and run through the export tests.
+cmake -S . -B build/nosimd -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVSTROKE_WERROR=ON \
+  -DCMAKE_CXX_FLAGS=-DQVSTROKE_NO_SIMD -DQVSTROKE_BUILD_EXAMPLES=OFF \
+  -DQVSTROKE_BUILD_BENCHMARKS=OFF -DQVSTROKE_INSTALL=OFF
+cmake --build build/nosimd -j "$jobs" --target vertices_test vertex_export_test long_text_test
+ctest --test-dir build/nosimd -j "$jobs" --output-on-failure \
+  -R '^(LineVertices|BoundVertices|TriangleVertices|VertexExport|LongText)\.'
 scripts/lint.sh; scripts/consumers.sh
 
 # Fuzzing, sanitizers and valgrind over the same sources.

@@ -145,6 +145,22 @@ TEST_F(FontFileTest, LoadsAFile) {
   EXPECT_EQ(ScriptOf(font, 0x42), "CD");
 }
 
+TEST_F(FontFileTest, FileLoadsByteForByteLikeAStream) {
+  // CR LF line ends, a 0x1A byte (an end of file to text-mode reads on some
+  // systems) and bytes above 0x7F: a file gives what a stream of its bytes
+  // gives.
+  const std::string bytes = "0041 \x21\x1A\xC5\r\n0042 \xA1\x4E\r\n0043 \x1A\r\n";
+  Write(bytes);
+  VelFontMap file;
+  ASSERT_TRUE(file.CreateFontMap(path_.c_str()));
+  const VelFontMap stream = FontFrom(bytes);
+  for (const std::int32_t code : {0x41, 0x42, 0x43}) {
+    EXPECT_EQ(ScriptOf(file, code), ScriptOf(stream, code)) << code;
+  }
+  EXPECT_EQ(ScriptOf(file, 0x41), "\x21\x1A\xC5");
+  EXPECT_EQ(ScriptOf(file, 0x43), "\x1A");
+}
+
 TEST_F(FontFileTest, MissingFileFailsAndEmptiesTheMap) {
   VelFontMap font = FontFrom("0041 AB\n");
   EXPECT_FALSE(font.CreateFontMap((path_ + ".missing").c_str()));

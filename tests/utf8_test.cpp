@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "qv/Utf8.h"
 
@@ -180,6 +181,34 @@ TEST(Utf8, OutputIsReplacedAndEmptyInputGivesEmptyOutput) {
   EXPECT_EQ(out, "");
   EXPECT_EQ(r.replaced, 0u);
   EXPECT_EQ(r.firstReplaced, kNone);
+}
+
+TEST(Utf8, ConvertsInPlace) {
+  // Every kind of input, each in the middle of others: ASCII, half-width
+  // katakana (3 bytes to 1), kana and kanji (3 to 2), unmapped (2 and 4 to
+  // 1), ill-formed (an overlong pair, a surrogate, a truncated sequence).
+  const std::string inputs[] = {
+      "plain ASCII",
+      "\uFF76\uFF85 kana \u3042\u6F22\u5B57",
+      "a\u00E9b\U0001F600c",
+      "x\xC0\xAFy\xED\xA0\x80z\xE3\x81",
+      "\xE3\x81"
+      "A\u3042\uFF61",
+      "",
+  };
+  for (const std::string& input : inputs) {
+    std::string expected;
+    const qv::Utf8Conversion apart = qv::ConvertUtf8ToShiftJis(input, expected);
+    std::string s = input;
+    const qv::Utf8Conversion inPlace = qv::ConvertUtf8ToShiftJis(s, s);
+    EXPECT_EQ(s, expected) << input;
+    EXPECT_EQ(inPlace.replaced, apart.replaced) << input;
+    EXPECT_EQ(inPlace.firstReplaced, apart.firstReplaced) << input;
+    // And a prefix of the string in place: the rest is dropped.
+    std::string prefix = input + "tail";
+    qv::ConvertUtf8ToShiftJis(std::string_view(prefix).substr(0, input.size()), prefix);
+    EXPECT_EQ(prefix, expected) << input;
+  }
 }
 
 }  // namespace

@@ -43,6 +43,11 @@ struct Utf8Conversion {
 /// ED A0 80 gives three, a truncated E3 81 before "A" gives one, followed by
 /// "A". Nothing is skipped without being counted.
 ///
+/// utf8 may be out's own content, or a prefix of it (a view that starts at
+/// out.data()): ConvertUtf8ToShiftJis(s, s) converts s in place, since every
+/// output byte is written behind the input still to be read. Any other
+/// overlap of utf8 with out (a view starting inside out) is not allowed.
+///
 /// replacement should be a single-byte character (ASCII or half-width
 /// katakana): a Shift_JIS lead byte would pair up with the byte after it.
 /// Allocates at most once (out's buffer); throws only std::bad_alloc.

@@ -25,7 +25,9 @@ VelFontMap& VelFontMap::operator=(const VelFontMap& other) {
 bool VelFontMap::CreateFontMap(const char* path) {
   Clear();
   if (path == nullptr) return false;
-  std::ifstream file(path, std::ios::in);
+  // The format is bytes: text mode would change line ends and, on some
+  // systems, stop at a 0x1A byte.
+  std::ifstream file(path, std::ios::in | std::ios::binary);
   if (!file.is_open()) return false;
   const bool loaded = CreateFontMap(file);
   // A path that opens but cannot be read (a directory, an I/O error) is a
