@@ -3,12 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qv::detail {
 
 // The white space of record lines (the classic locale's): it separates the
 // code from the script, so a script never holds it.
 inline bool IsRecordSpace(unsigned char c) { return c == 0x20 || (c >= 0x09 && c <= 0x0D); }
+
+// True for the lines of a font text that hold a record: all but the empty
+// lines and the comments ('*' first).
+inline bool IsRecordLine(std::string_view line) { return !line.empty() && line[0] != '*'; }
 
 // Reads one record line [begin, end) the way
 //   std::istringstream(line) >> std::hex >> value >> script

@@ -72,7 +72,7 @@ bool VelFontMap::CreateFontMapInternal() {
 }
 
 bool VelFontMap::TakeLine(std::string_view line, std::string& script) {
-  if (line.empty() || line[0] == '*') return true;
+  if (!detail::IsRecordLine(line)) return true;
   std::uint32_t code = 0xFFFFFFFFu;
   script.clear();
   if (!ReadSingleLine(line, code, script)) {

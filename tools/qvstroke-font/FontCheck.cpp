@@ -60,7 +60,7 @@ CheckReport CheckFont(const std::string& text) {
     const std::string line = text.substr(start, end - start);
     start = end + 1;
     const std::size_t number = ++report.lines;
-    if (line.empty() || line[0] == '*') continue;
+    if (!qv::detail::IsRecordLine(line)) continue;
     ++report.records;
 
     const Record r = ParseRecord(line);
