@@ -83,21 +83,24 @@ void VelString::CreateStroke(const char* text, const VelFontMap& font, VelString
 
 void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
                        std::size_t& used) {
-  std::vector<VelStrokeChar>& strokes = out.m_strokes;
-  const auto next = [&]() -> VelStrokeChar& {
-    if (used == strokes.size()) strokes.emplace_back();
-    return strokes[used];
-  };
-
   out.m_width = 0.0f;
   out.m_height = 0.0f;
   if (text == nullptr) return;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   const std::size_t len = std::strlen(text);
-  // One allocation for the list instead of a series of growths, each moving
-  // every stroke made so far.
-  const std::size_t count = CountStrokes(bytes, len);
-  if (strokes.capacity() < count) strokes.reserve(count);
+
+  std::vector<VelStrokeChar>& strokes = out.m_strokes;
+  std::size_t pos = 0;
+  const auto next = [&]() -> VelStrokeChar& {
+    if (used == strokes.size()) {
+      // Out of room: one allocation for the rest of the text (counted now,
+      // so a text laid out again over its earlier strokes never counts)
+      // instead of a series of growths, each moving every stroke made so far.
+      if (used == strokes.capacity()) strokes.reserve(used + CountStrokes(bytes + pos, len - pos));
+      strokes.emplace_back();
+    }
+    return strokes[used];
+  };
   // Extents are summed exactly in integers and converted once: a float sum
   // drifts from about 2^24 units on.
   std::int64_t penX = 0;
@@ -113,7 +116,7 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
   };
 
   try {
-    for (std::size_t pos = 0; pos < len; pos += CharLength(bytes, pos, len)) {
+    for (; pos < len; pos += CharLength(bytes, pos, len)) {
       const unsigned char b = bytes[pos];
       if (detail::IsShiftJisLeadByte(b)) {
         next().Create(detail::ShiftJisToJis(b, bytes[pos + 1]), true, font);
