@@ -154,6 +154,33 @@ TEST_F(LayoutTest, LayingOutAgainReplacesEveryStroke) {
   EXPECT_EQ(s.GetHeight(), 34.0f);
 }
 
+TEST_F(LayoutTest, LayingOutALongerTextAgainGivesTheFreshLayout) {
+  // The list runs out of room in the middle of the later text (at a tab's
+  // second stroke, at a lead byte, at a line break pair); what follows must
+  // still be exactly the fresh layout.
+  const struct {
+    std::string earlier;
+    std::string later;
+  } cases[] = {
+      {"A", "A\t\tB\x82\xA0\r\nC"},
+      {"AB", "A\tB\tC"},
+      {"\x82\xA0", "\x82\xA0\x88\x9F\n\rAB\t"},
+      {"", "\t"},
+      {"A\nB", "A\nB\r\n\r\nCD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.later);
+    VelString s(c.earlier, *font_);
+    s.SetStr(c.later, *font_);
+    const VelString fresh(c.later, *font_);
+    ASSERT_EQ(Kinds(s), Kinds(fresh));
+    for (std::uint32_t i = 0; i < s.GetStrokeCount(); ++i)
+      EXPECT_EQ(qvtest::Segments(s.GetStroke(i)), qvtest::Segments(fresh.GetStroke(i))) << i;
+    EXPECT_EQ(s.GetWidth(), fresh.GetWidth());
+    EXPECT_EQ(s.GetHeight(), fresh.GetHeight());
+  }
+}
+
 TEST_F(LayoutTest, NullTextIsEmpty) {
   VelString s("A", *font_);
   s.SetStr(static_cast<const char*>(nullptr), *font_);
