@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "qv/VelStrokeChar.h"
+#include "text/Metrics.h"
 
 namespace qvfont {
 namespace {
@@ -71,14 +72,16 @@ qvtools::RgbaImage RenderAtlas(const qv::VelFontMap& font, const std::vector<std
     const float left = static_cast<float>(static_cast<int>(i) % columns * kAtlasCellWidth + 5);
     const float top = static_cast<float>(static_cast<int>(i) / columns * kAtlasCellHeight);
     // The glyph alone, in a text of no height: its cell origin is at
-    // (2, -34), which puts cell row 31 on the cell's first pixel row.
+    // (kGlyphOffsetX, -kLinePitch); moved back by that, cell row y lands on
+    // pixel row top + 32 - y.
     qv::VelStrokeChar glyph;
     glyph.Create(codes[i], codes[i] > 0xFF, font);
     qv::VelString one;
     one.AddStroke(glyph);
     vertices.clear();
     one.AppendLineVertices(vertices);
-    DrawVertices(image, vertices, left - 2.0f, top - 2.0f, 1.0f);
+    DrawVertices(image, vertices, left - static_cast<float>(qv::detail::kGlyphOffsetX),
+                 top + 32.0f - static_cast<float>(qv::detail::kLinePitch), 1.0f);
 
     char label[16];
     std::snprintf(label, sizeof label, "%04X", static_cast<unsigned>(codes[i]));
