@@ -43,10 +43,12 @@ class QV_API VelFontMap {
   VelFontMap& operator=(VelFontMap&& other) noexcept = default;
   ~VelFontMap() = default;
 
-  /// Loads the font file at path (a NUL-terminated byte string). Returns
-  /// false, leaving the map empty, when the file cannot be opened or read
-  /// (a missing file, a directory, no permission, a null path) or when
-  /// memory runs out while a line is parsed. The file is closed on return.
+  /// Loads the font file at path (a NUL-terminated byte string), read as
+  /// bytes (binary mode: CR LF line ends and every byte reach the parser as
+  /// they would from a stream over the same bytes). Returns false, leaving
+  /// the map empty, when the file cannot be opened or read (a missing file,
+  /// a directory, no permission, a null path) or when memory runs out while
+  /// a line is parsed. The file is closed on return.
   /// Errors raised while an entry is stored (std::bad_alloc) pass to the
   /// caller; the map then keeps the entries stored before.
   bool CreateFontMap(const char* path);
