@@ -493,6 +493,7 @@ TEST(RendererRefusal, OldOrMissingContextsAreRefusedWithAMessage) {
                                        "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
+  for (const auto& c : cases) unsetenv(c.variable);
 
   const GlRenderer none(nullptr);
   EXPECT_FALSE(none.IsReady());
