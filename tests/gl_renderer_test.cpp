@@ -2,15 +2,13 @@
 // ES 3 and a compatibility context.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "GlCalls.h"
 #include "HeadlessGl.h"
 #include "qv/qvstroke.h"
 
@@ -19,53 +17,12 @@ namespace {
 using qv::GlRenderer;
 using qvtools::GlProfile;
 using qvtools::HeadlessGl;
+using TestGl = qvtools::GlCalls;
 
 constexpr int kSize = 256;
 
 // The texts here use the built-in font as the default font.
 const bool kFontLoaded = qv::VelDefaultFont::Initialize();
-
-// The GL calls the tests make themselves, loaded like the renderer's.
-struct TestGl {
-  PFNGLCLEARDEPTHFPROC ClearDepthf;
-  PFNGLUSEPROGRAMPROC UseProgram;
-  PFNGLCREATEPROGRAMPROC CreateProgram;
-  PFNGLCREATESHADERPROC CreateShader;
-  PFNGLSHADERSOURCEPROC ShaderSource;
-  PFNGLCOMPILESHADERPROC CompileShader;
-  PFNGLATTACHSHADERPROC AttachShader;
-  PFNGLLINKPROGRAMPROC LinkProgram;
-  PFNGLGENVERTEXARRAYSPROC GenVertexArrays;
-  PFNGLBINDVERTEXARRAYPROC BindVertexArray;
-  PFNGLGENBUFFERSPROC GenBuffers;
-  PFNGLBINDBUFFERPROC BindBuffer;
-  PFNGLBUFFERDATAPROC BufferData;
-  PFNGLACTIVETEXTUREPROC ActiveTexture;
-  PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate;
-  PFNGLBLENDEQUATIONSEPARATEPROC BlendEquationSeparate;
-
-  TestGl() {
-    auto load = [](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(HeadlessGl::GetProcAddress(name));
-    };
-    load(ClearDepthf, "glClearDepthf");
-    load(UseProgram, "glUseProgram");
-    load(CreateProgram, "glCreateProgram");
-    load(CreateShader, "glCreateShader");
-    load(ShaderSource, "glShaderSource");
-    load(CompileShader, "glCompileShader");
-    load(AttachShader, "glAttachShader");
-    load(LinkProgram, "glLinkProgram");
-    load(GenVertexArrays, "glGenVertexArrays");
-    load(BindVertexArray, "glBindVertexArray");
-    load(GenBuffers, "glGenBuffers");
-    load(BindBuffer, "glBindBuffer");
-    load(BufferData, "glBufferData");
-    load(ActiveTexture, "glActiveTexture");
-    load(BlendFuncSeparate, "glBlendFuncSeparate");
-    load(BlendEquationSeparate, "glBlendEquationSeparate");
-  }
-};
 
 // Font units to clip space: scale pixels per unit, the text's origin on the
 // centre of pixel (x, y); depth 0 (window depth 0.5).
@@ -383,15 +340,8 @@ void SetUnusualState(const TestGl& t, bool es) {
   const std::string header = es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
   const std::string vs = header + "void main() { gl_Position = vec4(0.0); }\n";
   const std::string fs = header + "out vec4 c; void main() { c = vec4(1.0); }\n";
-  const GLuint program = t.CreateProgram();
-  for (const auto& [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-    const GLuint shader = t.CreateShader(type);
-    const char* text = source.c_str();
-    t.ShaderSource(shader, 1, &text, nullptr);
-    t.CompileShader(shader);
-    t.AttachShader(program, shader);
-  }
-  t.LinkProgram(program);
+  const GLuint program = t.Program(vs, fs, {});
+  ASSERT_NE(program, 0u);
   t.UseProgram(program);
   GLuint vao = 0;
   GLuint buffers[2] = {0, 0};
