@@ -32,14 +32,17 @@ qv::Mat4 PixelMatrix(float scale, int x, int y) {
 }
 
 // A one-character text whose glyph is the given segments (font units, the
-// cell's origin at (2, 0) in the text's frame); later segments repeat the
-// last one, which must draw as if it were there once.
+// cell's origin at (2, 0) in the text's frame); the glyph's further segments
+// go back and forth over the last one, joined end to end, which must draw
+// as if it were there once.
 qv::VelString Glyph(std::initializer_list<qv::Segment2i> segments) {
   qv::VelString text("W");
   qv::VelStrokeChar& c = text.GetStroke(0);
   std::uint32_t i = 0;
   for (const qv::Segment2i& s : segments) c.GetSegment(i++) = s;
-  for (; i < c.GetNumSegments(); ++i) c.GetSegment(i) = *(segments.end() - 1);
+  const qv::Segment2i last = *(segments.end() - 1);
+  for (bool back = true; i < c.GetNumSegments(); ++i, back = !back)
+    c.GetSegment(i) = back ? qv::Segment2i{last.x2, last.y2, last.x1, last.y1} : last;
   return text;
 }
 
@@ -129,7 +132,7 @@ TEST_P(RendererTest, EdgesCarryIntermediateCoverage) {
     full += image.pixels[i] >= 235;
   }
   EXPECT_GT(full, 300);
-  EXPECT_GT(partial, 200);
+  EXPECT_GT(partial, 150);  // about one pixel per column on each side
 }
 
 TEST_P(RendererTest, StrokeEndsAreRound) {
