@@ -170,12 +170,13 @@ Setup& Shared() {
       std::size_t i = 0;
       while (i < row.size()) {
         std::size_t j = i;
-        for (int n = 0; n < 10 && j < row.size(); ++n) j += static_cast<unsigned char>(row[j]) >= 0x80 ? 2 : 1;
+        for (int n = 0; n < 10 && j < row.size(); ++n)
+          j += static_cast<unsigned char>(row[j]) >= 0x80 ? 2 : 1;
         s->labels.emplace_back(row.substr(i, j - i));
         const float w = s->labels.back().GetWidth();
         const float y = s->big.GetHeight() - 34.0f * static_cast<float>(line) - 17;
-        s->anchors.push_back({(pen + w / 2) * s->bigScale * 2 / kWidth - 1,
-                              y * s->bigScale * 2 / kHeight - 1, 0});
+        s->anchors.push_back(
+            {(pen + w / 2) * s->bigScale * 2 / kWidth - 1, y * s->bigScale * 2 / kHeight - 1, 0});
         pen += w;
         i = j;
       }
@@ -258,7 +259,9 @@ void BM_Renderer(benchmark::State& state) {
 BENCHMARK_TEMPLATE(BM_Renderer, FrameStreamed)->Name("BM_Streamed")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Renderer, FrameRetained)->Name("BM_Retained")->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Renderer, FrameLabels)->Name("BM_Labels1000")->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_Renderer, FrameBigText)->Name("BM_OneText10000")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Renderer, FrameBigText)
+    ->Name("BM_OneText10000")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_CapsuleFloor(benchmark::State& state) {
   Setup& s = Shared();
@@ -266,7 +269,8 @@ void BM_CapsuleFloor(benchmark::State& state) {
   for (auto _ : state) {
     Clear();
     c.UseProgram(s.floorProgram);
-    c.Uniform4f(c.GetUniformLocation(s.floorProgram, "uSize"), kWidth, kHeight, kStrokeWidth / 2, 0);
+    c.Uniform4f(c.GetUniformLocation(s.floorProgram, "uSize"), kWidth, kHeight, kStrokeWidth / 2,
+                0);
     c.BindVertexArray(s.floorVao);
     glEnable(GL_BLEND);
     c.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

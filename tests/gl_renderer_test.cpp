@@ -54,10 +54,10 @@ std::unique_ptr<HeadlessGl> MakeContext(GlProfile profile, std::string& error) {
 }
 
 // No EGL is a skip on a developer's machine and a failure in CI.
-#define REQUIRE_CONTEXT(gl, error)                                                       \
-  if (!(gl)) {                                                                           \
-    if (std::getenv("CI")) FAIL() << "no EGL context in CI: " << (error);                 \
-    GTEST_SKIP() << "no EGL context: " << (error);                                       \
+#define REQUIRE_CONTEXT(gl, error)                                        \
+  if (!(gl)) {                                                            \
+    if (std::getenv("CI")) FAIL() << "no EGL context in CI: " << (error); \
+    GTEST_SKIP() << "no EGL context: " << (error);                        \
   }
 
 class RendererTest : public testing::TestWithParam<GlProfile> {
@@ -123,8 +123,8 @@ TEST_P(RendererTest, HorizontalStrokeIsItsWidthAcross) {
 
 TEST_P(RendererTest, EdgesCarryIntermediateCoverage) {
   // A slanted stroke crosses pixels partly.
-  const qvtools::RgbaImage image = Render(Glyph({{0, 0, 29, 11}}), PixelMatrix(6, 10, 40),
-                                          White(3));
+  const qvtools::RgbaImage image =
+      Render(Glyph({{0, 0, 29, 11}}), PixelMatrix(6, 10, 40), White(3));
   int partial = 0;
   int full = 0;
   for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
@@ -138,10 +138,10 @@ TEST_P(RendererTest, EdgesCarryIntermediateCoverage) {
 TEST_P(RendererTest, StrokeEndsAreRound) {
   // Ends at window (40 + 4 * 2, 100) and (40 + 4 * 22, 100) = (48..128, 100),
   // 9 pixels wide: radius 4.5.
-  const qvtools::RgbaImage image = Render(Glyph({{0, 0, 20, 0}}), PixelMatrix(4, 40, 100),
-                                          White(9));
-  EXPECT_GT(Red(image, 128 + 4, 100), 250);   // on the axis past the end: inside the cap
-  EXPECT_GT(Red(image, 128, 100 + 4), 250);   // above the end: inside the band
+  const qvtools::RgbaImage image =
+      Render(Glyph({{0, 0, 20, 0}}), PixelMatrix(4, 40, 100), White(9));
+  EXPECT_GT(Red(image, 128 + 4, 100), 250);    // on the axis past the end: inside the cap
+  EXPECT_GT(Red(image, 128, 100 + 4), 250);    // above the end: inside the band
   EXPECT_EQ(Red(image, 128 + 4, 100 + 4), 0);  // the corner a square cap would fill
   EXPECT_EQ(Red(image, 48 - 4, 100 - 4), 0);
   EXPECT_GT(Red(image, 48 - 3, 100 - 3), 0);  // 4.24 from the end: the edge's ramp
@@ -333,14 +333,14 @@ std::ostream& operator<<(std::ostream& os, const StateProbe& s) {
             << s.texture0 << " align " << s.alignment << " row " << s.rowLength << " skip "
             << s.skipRows << "," << s.skipPixels << " blend " << s.blendSrcRgb << ","
             << s.blendDstRgb << "," << s.blendSrcAlpha << "," << s.blendDstAlpha << " eq "
-            << s.eqRgb << "," << s.eqAlpha << " depth " << s.depthFunc << "/"
-            << int(s.depthMask) << " enabled " << int(s.blend) << int(s.depthTest)
-            << int(s.cullFace);
+            << s.eqRgb << "," << s.eqAlpha << " depth " << s.depthFunc << "/" << int(s.depthMask)
+            << " enabled " << int(s.blend) << int(s.depthTest) << int(s.cullFace);
 }
 
 // Sets every probed state to a value of its own.
 void SetUnusualState(const TestGl& t, bool es) {
-  const std::string header = es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+  const std::string header =
+      es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
   const std::string vs = header + "void main() { gl_Position = vec4(0.0); }\n";
   const std::string fs = header + "out vec4 c; void main() { c = vec4(1.0); }\n";
   const GLuint program = t.Program(vs, fs, {});
@@ -441,9 +441,9 @@ TEST(RendererRefusal, OldOrMissingContextsAreRefusedWithAMessage) {
     const GlRenderer renderer(&HeadlessGl::GetProcAddress);
     EXPECT_FALSE(renderer.IsReady());
     EXPECT_EQ(renderer.GetGlVersion().rfind(c.found, 0), 0u) << renderer.GetGlVersion();
-    EXPECT_EQ(renderer.GetError(), "found " + std::string(c.profile == GlProfile::kGles2 ? "" : "OpenGL ") +
-                                       renderer.GetGlVersion() +
-                                       "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
+    EXPECT_EQ(renderer.GetError(),
+              "found " + std::string(c.profile == GlProfile::kGles2 ? "" : "OpenGL ") +
+                  renderer.GetGlVersion() + "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
   for (const auto& c : cases) unsetenv(c.variable);

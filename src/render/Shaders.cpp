@@ -125,9 +125,9 @@ const char* const kAttributeNames[kAttributeCount] = {"aPrevA", "aPrevB", "aA",
                                                       "aB",     "aNextA", "aNextB"};
 
 std::string VertexShader(bool es) {
-  return std::string(es ? kEsHeader : kDesktopHeader) +
-         "#define TEXELS_PER_TEXT " + std::to_string(kTexelsPerText) +
-         "\n#define TEXTS_PER_ROW " + std::to_string(kTextsPerRow) + "\n" + kVertexBody;
+  return std::string(es ? kEsHeader : kDesktopHeader) + "#define TEXELS_PER_TEXT " +
+         std::to_string(kTexelsPerText) + "\n#define TEXTS_PER_ROW " +
+         std::to_string(kTextsPerRow) + "\n" + kVertexBody;
 }
 
 std::string FragmentShader(bool es) {

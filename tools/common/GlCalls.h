@@ -67,8 +67,8 @@ struct GlCalls {
   GLuint Program(const std::string& vertex, const std::string& fragment,
                  std::initializer_list<const char*> attributes) const {
     const GLuint program = CreateProgram();
-    for (const auto& [type, source] : {std::pair{GL_VERTEX_SHADER, vertex},
-                                       std::pair{GL_FRAGMENT_SHADER, fragment}}) {
+    for (const auto& [type, source] :
+         {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
       const GLuint shader = CreateShader(type);
       const char* text = source.c_str();
       ShaderSource(shader, 1, &text, nullptr);
