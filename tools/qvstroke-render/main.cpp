@@ -42,6 +42,11 @@ const char kUsage[] =
     "  --line-width W        line width in pixels, above 0 up to 64 (default 1.5)\n"
     "  --bound               also draw the text's bounding rectangle\n"
     "  --bound-color RRGGBB  colour of the rectangle (default 7f9fbf)\n"
+    "  --width W             lay the text out as a block wrapped to W font units\n"
+    "                        with the Japanese line-breaking rules\n"
+    "  --vertical            lay it out in vertical columns, right to left\n"
+    "  --align A             start, center or end, along the lines (default start)\n"
+    "  --line-breaking L     strict, normal or anywhere (default strict)\n"
     "  -h, --help            show this help\n"
     "\n"
     "A glyph cell is 30 x 32 font units; lines are 34 units apart.\n"
@@ -67,6 +72,9 @@ struct Options {
   bool bound = false;
   Colour boundColour{0x7f / 255.0f, 0x9f / 255.0f, 0xbf / 255.0f};
   bool help = false;
+  // A text block instead of a plain text when any of its options is given.
+  bool block = false;
+  qv::TextBlockOptions blockOptions;
 };
 
 // A problem with the command line or the input: exit status 2.
@@ -126,6 +134,16 @@ void ParseAngles(const std::string& value, Options& o) {
       throw UsageError{"--angles wants X,Y,Z in degrees, not '" + value + "'"};
 }
 
+// The value of --align or --line-breaking: its index in names.
+template <typename T, std::size_t N>
+T Choice(const std::string& option, const std::string& value, const char* const (&names)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (value == names[i]) return static_cast<T>(i);
+  std::string all;
+  for (const char* name : names) all += std::string(all.empty() ? "" : ", ") + name;
+  throw UsageError{option + " wants one of " + all + ", not '" + value + "'"};
+}
+
 Options ParseArgs(int argc, char** argv) {
   Options o;
   bool optionsDone = false;
@@ -148,6 +166,11 @@ Options ParseArgs(int argc, char** argv) {
       o.bound = true;
       continue;
     }
+    if (arg == "--vertical") {
+      o.block = true;
+      o.blockOptions.writingMode = qv::WritingMode::kVertical;
+      continue;
+    }
     // Every other option takes a value, as the next argument or after '='.
     std::string name = arg;
     std::string value;
@@ -157,8 +180,10 @@ Options ParseArgs(int argc, char** argv) {
       value = arg.substr(eq + 1);
     } else {
       static const char* const kWithValue[] = {
-          "-o",       "--output", "-f",           "--file",       "--size",       "--scale",
-          "--angles", "--color",  "--background", "--line-width", "--bound-color"};
+          "-o",           "--output",      "-f",      "--file",
+          "--size",       "--scale",       "--angles", "--color",
+          "--background", "--line-width",  "--bound-color", "--width",
+          "--align",      "--line-breaking"};
       if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                        [&](const char* n) { return arg == n; }) == std::end(kWithValue))
         throw UsageError{"unknown option '" + arg + "' (see --help)"};
@@ -184,6 +209,17 @@ Options ParseArgs(int argc, char** argv) {
       o.lineWidth = Number(name, value, 0, 64);
     } else if (name == "--bound-color") {
       o.boundColour = ParseColour(name, value);
+    } else if (name == "--width") {
+      o.block = true;
+      o.blockOptions.maxLineLength = static_cast<float>(Number(name, value, 0, 1e6));
+    } else if (name == "--align") {
+      static const char* const kAligns[] = {"start", "center", "end"};  // TextAlign's order
+      o.block = true;
+      o.blockOptions.align = Choice<qv::TextAlign>(name, value, kAligns);
+    } else if (name == "--line-breaking") {
+      static const char* const kLevels[] = {"strict", "normal", "anywhere"};  // LineBreaking's
+      o.block = true;
+      o.blockOptions.lineBreaking = Choice<qv::LineBreaking>(name, value, kLevels);
     } else {
       throw UsageError{"unknown option '" + name + "' (see --help)"};
     }
@@ -223,7 +259,9 @@ void Rotate(const double degrees[3], double v[3]) {
   }
 }
 
-int Render(const Options& o, const qv::VelString& text) {
+// Draws a VelString or a TextBlock: both have the same extents and Draw forms.
+template <typename Text>
+int Render(const Options& o, const Text& text) {
   // The text's centre goes to the middle of the picture.
   const double w = text.GetWidth();
   const double h = text.GetHeight();
@@ -319,13 +357,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "qvstroke-render: the built-in font cannot be loaded\n");
       return 1;
     }
-    qv::VelString text;
     try {
+      if (o.block) return Render(o, qv::TextBlock(sjis, o.blockOptions, font));
+      qv::VelString text;
       text.SetStr(sjis, font);
+      return Render(o, text);
     } catch (const qv::VelException& e) {
       throw UsageError{"the text cannot be drawn with the built-in font: " + e.message};
     }
-    return Render(o, text);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "qvstroke-render: %s\n", e.message.c_str());
     return 2;
