@@ -87,7 +87,8 @@ TEST(TextBlockDraw, TransformsAsVelStringDoes) {
   const std::vector<double> actual = Drawn([&] { b.Draw(position, angles, 0.5f); }, GL_LINES);
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-4) << i;
-  const std::vector<double> bound = Drawn([&] { b.DrawBound(position, angles, 0.5f); }, GL_LINE_LOOP);
+  const std::vector<double> bound =
+      Drawn([&] { b.DrawBound(position, angles, 0.5f); }, GL_LINE_LOOP);
   const std::vector<double> stringBound =
       Drawn([&] { s.DrawBound(position, angles, 0.5f); }, GL_LINE_LOOP);
   ASSERT_EQ(bound.size(), stringBound.size());

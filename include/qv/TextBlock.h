@@ -117,9 +117,7 @@ class QV_API TextBlock {
 
   /// Number of lines (columns when vertical): 1 + the line breaks and wraps,
   /// 0 for the empty text.
-  std::uint32_t GetLineCount() const noexcept {
-    return static_cast<std::uint32_t>(m_lines.size());
-  }
+  std::uint32_t GetLineCount() const noexcept { return static_cast<std::uint32_t>(m_lines.size()); }
   /// The [begin, end) byte offsets, in the text, of the characters on line;
   /// line-break bytes and dropped spaces are outside every range (an empty
   /// line has begin == end). Throws std::out_of_range when line >=

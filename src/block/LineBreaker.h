@@ -15,12 +15,12 @@ struct BlockUnit {
     kSpace,   // a space or a tab: a break after it, dropped at a wrap
     kDigits,  // digits set side by side in one cell
   };
-  std::uint32_t begin;       // its bytes in the text
+  std::uint32_t begin;  // its bytes in the text
   std::uint32_t end;
   std::uint32_t firstGlyph;  // its glyphs in the block's decoded list
   std::uint32_t glyphCount;
-  std::int32_t advance;      // along the line
-  std::uint16_t charClass;   // CharClassBit and Orientation, block/CharClass.h
+  std::int32_t advance;     // along the line
+  std::uint16_t charClass;  // CharClassBit and Orientation, block/CharClass.h
   Kind kind;
   bool multibyte;
   bool asciiWord;  // part of an ASCII word: printable ASCII but the space

@@ -180,10 +180,9 @@ Options ParseArgs(int argc, char** argv) {
       value = arg.substr(eq + 1);
     } else {
       static const char* const kWithValue[] = {
-          "-o",           "--output",      "-f",      "--file",
-          "--size",       "--scale",       "--angles", "--color",
-          "--background", "--line-width",  "--bound-color", "--width",
-          "--align",      "--line-breaking"};
+          "-o",       "--output",       "-f",           "--file",       "--size",        "--scale",
+          "--angles", "--color",        "--background", "--line-width", "--bound-color", "--width",
+          "--align",  "--line-breaking"};
       if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                        [&](const char* n) { return arg == n; }) == std::end(kWithValue))
         throw UsageError{"unknown option '" + arg + "' (see --help)"};
