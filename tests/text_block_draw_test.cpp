@@ -15,18 +15,12 @@
 
 namespace {
 
-const qv::VelFontMap& Builtin() {
-  static const qv::VelFontMap font = [] {
-    qv::VelFontMap f;
-    f.CreateFontMapInternal();
-    return f;
-  }();
-  return font;
-}
+using qvtest::ShiftJis;
+
+const qv::VelFontMap& Builtin() { return qvtest::BuiltinFont(); }
 
 std::vector<qv::TextBlock> Blocks() {
-  std::string text;
-  EXPECT_EQ(qv::ConvertUtf8ToShiftJis("「縦書き」、12月\tABC\nかな。", text).replaced, 0u);
+  const std::string text = ShiftJis("「縦書き」、12月\tABC\nかな。");
   std::vector<qv::TextBlock> blocks;
   qv::TextBlockOptions o;
   blocks.emplace_back(text, o, Builtin());

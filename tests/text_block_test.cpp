@@ -14,20 +14,9 @@ namespace {
 using Range = std::pair<std::uint32_t, std::uint32_t>;
 using Ranges = std::vector<Range>;
 
-const qv::VelFontMap& Builtin() {
-  static const qv::VelFontMap font = [] {
-    qv::VelFontMap f;
-    f.CreateFontMapInternal();
-    return f;
-  }();
-  return font;
-}
+using qvtest::ShiftJis;
 
-std::string ShiftJis(const char* utf8) {
-  std::string out;
-  EXPECT_EQ(qv::ConvertUtf8ToShiftJis(utf8, out).replaced, 0u) << utf8;
-  return out;
-}
+const qv::VelFontMap& Builtin() { return qvtest::BuiltinFont(); }
 
 Ranges LineRanges(const qv::TextBlock& block) {
   Ranges out;
