@@ -2,6 +2,7 @@
 // placement, and equality with VelString where the two must agree.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <utility>
@@ -165,6 +166,16 @@ TEST(TextBlockWrap, UnwrappedLinesKeepTheirSpaces) {
   const qv::TextBlock block("  ab  \ncd", qv::TextBlockOptions{}, Builtin());
   EXPECT_EQ(LineRanges(block), (Ranges{{0, 6}, {7, 9}}));
   EXPECT_EQ(block.GetWidth(), 6 * 18.0f);
+  // No length, a negative one, NaN and infinity do not wrap; centred in the
+  // longest line, not in an infinite one.
+  for (const float width : {0.0f, -5.0f, std::nanf(""), HUGE_VALF}) {
+    qv::TextBlockOptions o = Wrap(width);
+    o.align = qv::TextAlign::kCenter;
+    const qv::TextBlock b("  ab  \ncd", o, Builtin());
+    EXPECT_EQ(LineRanges(b), (Ranges{{0, 6}, {7, 9}})) << width;
+    EXPECT_EQ(b.GetWidth(), 6 * 18.0f) << width;
+    EXPECT_EQ(b.GetGlyph(6).x, 2 + 36.0f) << width;  // c, 36 in from 108
+  }
 }
 
 // Glyph x of every glyph, in order.

@@ -34,8 +34,8 @@ enum class LineBreaking {
 
 /// How a TextBlock lays its text out.
 struct TextBlockOptions {
-  /// The longest a line may be, in font units along the line; 0 or less
-  /// means no wrapping: only CR and LF break lines.
+  /// The longest a line may be, in font units along the line; 0 or less (or
+  /// NaN or infinity) means no wrapping: only CR and LF break lines.
   float maxLineLength = 0.0f;
   WritingMode writingMode = WritingMode::kHorizontal;
   /// Along the line, within maxLineLength when it is set, otherwise within
@@ -83,7 +83,7 @@ struct PlacedGlyph {
 /// up; brackets, dashes, ー and every single-byte character are turned
 /// clockwise (a single-byte one advances 18).
 ///
-/// Wrapping (maxLineLength > 0) breaks a line at the last allowed place
+/// Wrapping (a finite maxLineLength > 0) breaks a line at the last allowed place
 /// that fits: after spaces, between Japanese characters, never inside an
 /// ASCII word (letters, digits and punctuation without spaces), and, by
 /// lineBreaking, not before a character that may not start a line nor after

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,12 @@ struct BlockLine {
   std::int64_t length;
   std::int64_t hang;
 };
+
+// Whether options wrap lines: a finite line length above 0 (0 or less, NaN
+// and infinity wrap only at CR and LF).
+inline bool Wraps(const TextBlockOptions& options) {
+  return options.maxLineLength > 0.0f && std::isfinite(options.maxLineLength);
+}
 
 // Breaks the paragraph units[first, last) (between hard line breaks; its
 // text starts at byte paragraphBegin) into lines appended to lines. Without

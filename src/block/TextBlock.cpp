@@ -168,7 +168,7 @@ class Reader {
 // extent along the lines.
 double Align(const std::vector<BlockLine>& lines, const TextBlockOptions& options,
              std::vector<double>& offsets) {
-  const bool wrapping = options.maxLineLength > 0.0f;
+  const bool wrapping = detail::Wraps(options);
   double within = wrapping ? static_cast<double>(options.maxLineLength) : 0.0;
   if (!wrapping)
     for (const BlockLine& line : lines)
