@@ -295,6 +295,73 @@ TEST_P(RendererTest, ManyTextsTakeOneDrawPerDepthSetting) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_P(RendererTest, UnwrappedBlockDrawsLikeItsVelString) {
+  const char* text = "Block\n\x8f\x63\x8f\x91\x82\xab\ttab";  // Block / tate-gaki / tab
+  const qv::VelString string(text);
+  const qv::TextBlock block(text, qv::TextBlockOptions{});
+  const qv::Mat4 m = PixelMatrix(2, 10, 100);
+  const qvtools::RgbaImage expected = Render(string, m, White(1.5f));
+  glClear(GL_COLOR_BUFFER_BIT);
+  renderer_->Begin(kSize, kSize);
+  renderer_->Add(block, m, White(1.5f));
+  renderer_->AddBound(block, m, White(1));
+  renderer_->End();
+  const qvtools::RgbaImage withBound = gl_->ReadPixels();
+  glClear(GL_COLOR_BUFFER_BIT);
+  renderer_->Begin(kSize, kSize);
+  renderer_->Add(block, m, White(1.5f));
+  renderer_->End();
+  EXPECT_EQ(gl_->ReadPixels().pixels, expected.pixels);
+  EXPECT_NE(withBound.pixels, expected.pixels);  // the frame adds pixels
+  // The frame's bottom edge runs along row 100 + 0.
+  EXPECT_GT(Red(withBound, 10 + 2 * 40, 100), 200);
+
+  const GlRenderer::TextHandle handle = renderer_->Upload(block);
+  ASSERT_NE(handle, 0u);
+  glClear(GL_COLOR_BUFFER_BIT);
+  renderer_->Begin(kSize, kSize);
+  renderer_->AddRetained(handle, m, White(1.5f));
+  renderer_->End();
+  EXPECT_EQ(gl_->ReadPixels().pixels, expected.pixels);
+  renderer_->Release(handle);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_P(RendererTest, VerticalBlockIsLitAlongItsSegmentsOnly) {
+  qv::TextBlockOptions options;
+  options.writingMode = qv::WritingMode::kVertical;
+  options.maxLineLength = 102;  // three cells a column
+  // tate-gaki no moji: five characters, two columns.
+  const qv::TextBlock block("\x8f\x63\x8f\x91\x82\xab\x82\xcc\x95\xb6", options);
+  ASSERT_EQ(block.GetLineCount(), 2u);
+  const qv::Mat4 m = PixelMatrix(2, 60, 40);
+  glClear(GL_COLOR_BUFFER_BIT);
+  renderer_->Begin(kSize, kSize);
+  renderer_->Add(block, m, White(2));
+  renderer_->End();
+  const qvtools::RgbaImage image = gl_->ReadPixels();
+
+  // Every segment's middle is lit.
+  std::vector<float> v;
+  block.AppendLineVertices(v);
+  ASSERT_FALSE(v.empty());
+  for (std::size_t i = 0; i < v.size(); i += 6) {
+    const int x = 60 + static_cast<int>(std::lround(v[i] + v[i + 3]));  // 2 px per unit, halved
+    const int y = 40 + static_cast<int>(std::lround(v[i + 1] + v[i + 4]));
+    EXPECT_GT(Red(image, x, y), 100) << "segment " << i / 6 << " at " << x << ", " << y;
+  }
+  // Nothing is lit outside the block's frame (2 px per unit, 2 px margin).
+  const int right = 60 + static_cast<int>(2 * block.GetWidth()) + 2;
+  const int top = 40 + static_cast<int>(2 * block.GetHeight()) + 2;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (x < 58 || x > right || y < 38 || y > top) {
+        ASSERT_EQ(Red(image, x, y), 0) << "at " << x << ", " << y;
+      }
+    }
+  }
+}
+
 // Every piece of state End() touches, set to something else than what it
 // sets, and read back.
 struct StateProbe {

@@ -10,6 +10,7 @@
 
 namespace qv {
 
+class TextBlock;
 class VelString;
 
 /// Draws laid-out texts with shaders in desktop OpenGL 3.3 or later (core or
@@ -145,11 +146,21 @@ class QV_API GlRenderer {
                 float pixelsPerUnit, const StrokeStyle& style,
                 LabelAlign align = LabelAlign::kCenter);
 
+  /// The same three for a text block, in the block's own frame (the frame
+  /// of TextBlock::AppendLineVertices), vertical blocks included.
+  void Add(const TextBlock& block, const Mat4& mvp, const StrokeStyle& style);
+  void AddBound(const TextBlock& block, const Mat4& mvp, const StrokeStyle& style);
+  void AddLabel(const TextBlock& block, const Vec3& anchor, const Mat4& viewProjection,
+                float pixelsPerUnit, const StrokeStyle& style,
+                LabelAlign align = LabelAlign::kCenter);
+
   /// Uploads text's segments once into a buffer of their own and returns its
   /// handle (0 when not ready or the text has no segments). The renderer
   /// owns the GPU memory: Release(handle) frees it, and the destructor frees
   /// what is left. The handle stays valid when the VelString changes or dies.
   TextHandle Upload(const VelString& text);
+  /// Same, for a text block.
+  TextHandle Upload(const TextBlock& block);
   /// Queues a retained text, as Add, without uploading its segments again.
   /// An unknown or released handle draws nothing.
   void AddRetained(TextHandle text, const Mat4& mvp, const StrokeStyle& style);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "qv/TextBlock.h"
 #include "qv/VelString.h"
 #include "render/GlApi.h"
 #include "render/GlState.h"
@@ -447,6 +448,21 @@ void GlRenderer::Begin(int viewportWidth, int viewportHeight) {
   r.pending = FrameStats{};
 }
 
+namespace {
+
+// The bounding rectangle (0, 0)-(w, h) as four segments, in the layout of
+// AppendLineVertices.
+std::vector<float> BoundSegments(float w, float h) {
+  const float corners[5][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
+  std::vector<float> segments;
+  for (int i = 0; i < 4; ++i)
+    segments.insert(segments.end(),
+                    {corners[i][0], corners[i][1], 0, corners[i + 1][0], corners[i + 1][1], 0});
+  return segments;
+}
+
+}  // namespace
+
 void GlRenderer::Add(const VelString& text, const Mat4& mvp, const StrokeStyle& style) {
   if (!IsReady() || text.GetStrokeCount() == 0 || m_impl->NewTextRecord(mvp, style) == nullptr)
     return;
@@ -455,14 +471,7 @@ void GlRenderer::Add(const VelString& text, const Mat4& mvp, const StrokeStyle& 
 
 void GlRenderer::AddBound(const VelString& text, const Mat4& mvp, const StrokeStyle& style) {
   if (!IsReady() || m_impl->NewTextRecord(mvp, style) == nullptr) return;
-  const float w = text.GetWidth();
-  const float h = text.GetHeight();
-  const float corners[5][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
-  std::vector<float> segments;
-  for (int i = 0; i < 4; ++i)
-    segments.insert(segments.end(),
-                    {corners[i][0], corners[i][1], 0, corners[i + 1][0], corners[i + 1][1], 0});
-  m_impl->StreamSegments(segments, style.depthTest);
+  m_impl->StreamSegments(BoundSegments(text.GetWidth(), text.GetHeight()), style.depthTest);
 }
 
 void GlRenderer::AddLabel(const VelString& text, const Vec3& anchor, const Mat4& viewProjection,
@@ -548,6 +557,39 @@ std::size_t GlRenderer::GetMaxTextsPerFrame() const noexcept { return m_impl->Ma
 void GlRenderer::Abandon() noexcept {
   m_impl->retained.clear();
   m_impl->ready = false;
+}
+
+// Text blocks take the general path: their segments as AppendLineVertices
+// writes them, one record per block.
+void GlRenderer::Add(const TextBlock& block, const Mat4& mvp, const StrokeStyle& style) {
+  if (!IsReady() || block.GetSegmentCount() == 0 || m_impl->NewTextRecord(mvp, style) == nullptr)
+    return;
+  std::vector<float> segments;
+  block.AppendLineVertices(segments);
+  m_impl->StreamSegments(segments, style.depthTest);
+}
+
+void GlRenderer::AddBound(const TextBlock& block, const Mat4& mvp, const StrokeStyle& style) {
+  if (!IsReady() || m_impl->NewTextRecord(mvp, style) == nullptr) return;
+  m_impl->StreamSegments(BoundSegments(block.GetWidth(), block.GetHeight()), style.depthTest);
+}
+
+void GlRenderer::AddLabel(const TextBlock& block, const Vec3& anchor, const Mat4& viewProjection,
+                          float pixelsPerUnit, const StrokeStyle& style, LabelAlign align) {
+  if (!IsReady() || block.GetSegmentCount() == 0 ||
+      m_impl->NewLabelRecord(block.GetWidth(), block.GetHeight(), anchor, viewProjection,
+                             pixelsPerUnit, style, align) == nullptr)
+    return;
+  std::vector<float> segments;
+  block.AppendLineVertices(segments);
+  m_impl->StreamSegments(segments, style.depthTest);
+}
+
+GlRenderer::TextHandle GlRenderer::Upload(const TextBlock& block) {
+  if (!IsReady()) return 0;
+  std::vector<float> segments;
+  block.AppendLineVertices(segments);
+  return m_impl->UploadSegments(segments);
 }
 
 }  // namespace qv

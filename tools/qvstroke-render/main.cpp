@@ -11,7 +11,6 @@
 #include <iterator>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "HeadlessGl.h"
 #include "ShiftJis.h"
@@ -52,7 +51,6 @@ const char kUsage[] =
     "  --vertical            lay it out in vertical columns, right to left\n"
     "  --align A             start, center or end, along the lines (default start)\n"
     "  --line-breaking L     strict, normal or anywhere (default strict)\n"
-    "                        (a block is drawn with the fixed-function path)\n"
     "  -h, --help            show this help\n"
     "\n"
     "A glyph cell is 30 x 32 font units; lines are 34 units apart.\n"
@@ -304,7 +302,8 @@ qv::GlRenderer::StrokeStyle Style(const Colour& c, double width) {
   return style;
 }
 
-bool DrawWithRenderer(const Options& o, const qv::VelString& text, const qv::Mat4& mvp, int width,
+template <typename Text>
+bool DrawWithRenderer(const Options& o, const Text& text, const qv::Mat4& mvp, int width,
                       int height, std::string& error) {
   qv::GlRenderer renderer(&qvtools::HeadlessGl::GetProcAddress);
   if (!renderer.IsReady()) {
@@ -344,12 +343,11 @@ void DrawFixedFunction(const Options& o, const Text& text, const double position
   text.Draw(at, angles, scale);
 }
 
-// Draws a VelString or a TextBlock: both have the same extents and Draw forms.
-// GlRenderer draws VelStrings only, so a block takes the fixed-function path.
+// Draws a VelString or a TextBlock: both have the same extents, Draw forms
+// and renderer calls.
 template <typename Text>
 int Render(const Options& o, const Text& text) {
-  constexpr bool kShaded = std::is_same_v<Text, qv::VelString>;
-  const bool fixedFunction = o.fixedFunction || !kShaded;
+  const bool fixedFunction = o.fixedFunction;
   // The text's centre goes to the middle of the picture.
   const double w = text.GetWidth();
   const double h = text.GetHeight();
@@ -394,7 +392,7 @@ int Render(const Options& o, const Text& text) {
   const double position[3] = {-centre[0], -centre[1], -centre[2]};
   if (fixedFunction) {
     DrawFixedFunction(o, text, position, width, height, depth);
-  } else if constexpr (kShaded) {
+  } else {
     if (!DrawWithRenderer(o, text, TextMatrix(o, position, width, height, depth), width, height,
                           error)) {
       std::fprintf(stderr, "qvstroke-render: %s\n", error.c_str());
