@@ -1,6 +1,7 @@
 #pragma once
 
 /// Umbrella header: the whole public interface of qvstroke.
+#include "qv/Config.h"
 #include "qv/Types.h"
 #include "qv/Utf8.h"
 #include "qv/VelDefaultFont.h"
