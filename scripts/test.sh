@@ -12,5 +12,9 @@ cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure
 scripts/lint.sh; scripts/consumers.sh
 
+# Without the fixed-function path, in WebAssembly under node, and the demo
+# page in headless Chromium.
+scripts/gl-free.sh; scripts/wasm.sh; scripts/browser-test.sh
+
 # Fuzzing, sanitizers and valgrind over the same sources.
 scripts/robustness.sh
