@@ -151,7 +151,8 @@ TEST_F(RenderToolTest, HelpNamesEveryOption) {
   std::stringstream help;
   help << in.rdbuf();
   for (const char* option : {"--output", "--file", "--size", "--scale", "--angles", "--color",
-                             "--background", "--line-width", "--bound", "--bound-color"})
+                             "--background", "--line-width", "--bound", "--bound-color", "--gles",
+                             "--fixed-function"})
     EXPECT_NE(help.str().find(option), std::string::npos) << option;
 }
 

@@ -2,6 +2,7 @@
 
 /// Umbrella header: the whole public interface of qvstroke.
 #include "qv/Config.h"
+#include "qv/GlRenderer.h"
 #include "qv/Types.h"
 #include "qv/Utf8.h"
 #include "qv/VelDefaultFont.h"

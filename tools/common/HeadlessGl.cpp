@@ -16,7 +16,29 @@ std::string EglErrorText() {
   return buf;
 }
 
+bool IsEs(GlProfile profile) {
+  return profile == GlProfile::kGles3 || profile == GlProfile::kGles2;
+}
+
 }  // namespace
+
+const char* ProfileName(GlProfile profile) {
+  switch (profile) {
+    case GlProfile::kCompatibility:
+      return "compatibility";
+    case GlProfile::kCore33:
+      return "3.3 core";
+    case GlProfile::kGles3:
+      return "OpenGL ES 3";
+    case GlProfile::kGles2:
+      return "OpenGL ES 2";
+  }
+  return "?";
+}
+
+void* HeadlessGl::GetProcAddress(const char* name) {
+  return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
 
 std::unique_ptr<HeadlessGl> HeadlessGl::Create(int width, int height, GlProfile profile,
                                                std::string& error) {
@@ -46,14 +68,19 @@ std::unique_ptr<HeadlessGl> HeadlessGl::Create(int width, int height, GlProfile 
   gl->m_width = width;
   gl->m_height = height;
 
-  if (!eglBindAPI(EGL_OPENGL_API)) {
-    error = "EGL has no desktop OpenGL (" + EglErrorText() + ")";
+  const bool es = IsEs(profile);
+  if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) {
+    error = std::string("EGL has no ") + (es ? "OpenGL ES" : "desktop OpenGL") + " (" +
+            EglErrorText() + ")";
     return nullptr;
   }
+  const EGLint renderable = profile == GlProfile::kGles3   ? EGL_OPENGL_ES3_BIT
+                            : profile == GlProfile::kGles2 ? EGL_OPENGL_ES2_BIT
+                                                           : EGL_OPENGL_BIT;
   const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
                                   EGL_PBUFFER_BIT,
                                   EGL_RENDERABLE_TYPE,
-                                  EGL_OPENGL_BIT,
+                                  renderable,
                                   EGL_RED_SIZE,
                                   8,
                                   EGL_GREEN_SIZE,
@@ -62,11 +89,14 @@ std::unique_ptr<HeadlessGl> HeadlessGl::Create(int width, int height, GlProfile 
                                   8,
                                   EGL_ALPHA_SIZE,
                                   8,
+                                  EGL_DEPTH_SIZE,
+                                  16,
                                   EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count < 1) {
-    error = "EGL offers no RGBA8 pbuffer config for OpenGL";
+    error = std::string("EGL offers no RGBA8 pbuffer config for ") +
+            (es ? ProfileName(profile) : "OpenGL");
     return nullptr;
   }
   const EGLint surfaceAttribs[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
@@ -85,11 +115,16 @@ std::unique_ptr<HeadlessGl> HeadlessGl::Create(int width, int height, GlProfile 
                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                 EGL_NONE};
-  gl->m_context = eglCreateContext(display, config, EGL_NO_CONTEXT,
-                                   profile == GlProfile::kCore33 ? coreAttribs : compatAttribs);
+  const EGLint es3Attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                               EGL_NONE};
+  const EGLint es2Attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 2, EGL_NONE};
+  const EGLint* contextAttribs = profile == GlProfile::kCore33  ? coreAttribs
+                                 : profile == GlProfile::kGles3 ? es3Attribs
+                                 : profile == GlProfile::kGles2 ? es2Attribs
+                                                                : compatAttribs;
+  gl->m_context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
   if (gl->m_context == EGL_NO_CONTEXT) {
-    error = std::string("cannot create an OpenGL ") +
-            (profile == GlProfile::kCore33 ? "3.3 core" : "compatibility") + " context (" +
+    error = std::string("cannot create an OpenGL ") + ProfileName(profile) + " context (" +
             EglErrorText() + ")";
     return nullptr;
   }

@@ -12,11 +12,17 @@ namespace qvtools {
 enum class GlProfile {
   kCompatibility,  // fixed-function pipeline available (what qvstroke draws with)
   kCore33,         // OpenGL 3.3 core profile
+  kGles3,          // OpenGL ES 3.0 or later (Mesa gives 3.2)
+  kGles2,          // OpenGL ES 2.0, for code that must refuse it
 };
+
+/// "compatibility", "3.3 core", "OpenGL ES 3" or "OpenGL ES 2".
+const char* ProfileName(GlProfile profile);
 
 class HeadlessGl {
  public:
-  /// Creates a width x height pbuffer with 8-bit RGBA and a context of the
+  /// Creates a width x height pbuffer with 8-bit RGBA, a depth buffer
+  /// of at least 16 bits and a context of the
   /// given profile, and makes it current on the calling thread. Returns null
   /// and sets error (one line, saying what was missing) when no EGL display,
   /// config, surface or context can be had. Precondition: width, height > 0.
@@ -30,6 +36,10 @@ class HeadlessGl {
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
+
+  /// The EGL function getter (every GL and GLES function of the context),
+  /// in the form GL function loaders take.
+  static void* GetProcAddress(const char* name);
 
   /// Waits for drawing to finish and reads the whole surface back.
   RgbaImage ReadPixels() const;

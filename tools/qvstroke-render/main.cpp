@@ -26,7 +26,8 @@ const char kUsage[] =
     "       qvstroke-render [options] --file FILE\n"
     "Draws TEXT (UTF-8; several words are joined by spaces, line breaks start\n"
     "new lines) with the built-in stroke font and writes it as a PNG, without a\n"
-    "window system (OpenGL through EGL).\n"
+    "window system (OpenGL through EGL). It draws with qv::GlRenderer,\n"
+    "anti-aliased, in an OpenGL 3.3 core-profile context.\n"
     "\n"
     "Options:\n"
     "  -o, --output PATH     PNG to write (default qvstroke.png)\n"
@@ -42,6 +43,9 @@ const char kUsage[] =
     "  --line-width W        line width in pixels, above 0 up to 64 (default 1.5)\n"
     "  --bound               also draw the text's bounding rectangle\n"
     "  --bound-color RRGGBB  colour of the rectangle (default 7f9fbf)\n"
+    "  --gles                draw in an OpenGL ES 3 context instead\n"
+    "  --fixed-function      draw with VelString::Draw (GL_LINES, smoothed) in a\n"
+    "                        compatibility context instead\n"
     "  -h, --help            show this help\n"
     "\n"
     "A glyph cell is 30 x 32 font units; lines are 34 units apart.\n"
@@ -65,6 +69,8 @@ struct Options {
   Colour background{1, 1, 1};
   double lineWidth = 1.5;
   bool bound = false;
+  bool gles = false;
+  bool fixedFunction = false;
   Colour boundColour{0x7f / 255.0f, 0x9f / 255.0f, 0xbf / 255.0f};
   bool help = false;
 };
@@ -148,6 +154,14 @@ Options ParseArgs(int argc, char** argv) {
       o.bound = true;
       continue;
     }
+    if (arg == "--gles") {
+      o.gles = true;
+      continue;
+    }
+    if (arg == "--fixed-function") {
+      o.fixedFunction = true;
+      continue;
+    }
     // Every other option takes a value, as the next argument or after '='.
     std::string name = arg;
     std::string value;
@@ -191,6 +205,7 @@ Options ParseArgs(int argc, char** argv) {
   if (o.help) return o;
   if (!o.file.empty() && o.haveText) throw UsageError{"give the text or --file, not both"};
   if (o.file.empty() && !o.haveText) throw UsageError{"no text given (see --help)"};
+  if (o.gles && o.fixedFunction) throw UsageError{"--gles has no fixed-function pipeline"};
   return o;
 }
 
@@ -221,6 +236,74 @@ void Rotate(const double degrees[3], double v[3]) {
     v[i] = c * vi - s * vj;
     v[j] = s * vi + c * vj;
   }
+}
+
+// The text's frame to clip space: what Draw(position, angles, scale) does
+// under glOrtho(0, width, 0, height, -depth, depth) moved to the centre.
+qv::Mat4 TextMatrix(const Options& o, const double position[3], int width, int height,
+                    double depth) {
+  const double toClip[3] = {2.0 / width, 2.0 / height, -1.0 / depth};
+  qv::Mat4 m{};
+  for (int c = 0; c < 3; ++c) {
+    double axis[3] = {0, 0, 0};
+    axis[c] = o.scale;
+    Rotate(o.angles, axis);
+    for (int r = 0; r < 3; ++r) m.m[4 * c + r] = static_cast<float>(axis[r] * toClip[r]);
+  }
+  const double moved[3] = {width / 2.0 + position[0], height / 2.0 + position[1], position[2]};
+  m.m[12] = static_cast<float>(moved[0] * toClip[0] - 1);
+  m.m[13] = static_cast<float>(moved[1] * toClip[1] - 1);
+  m.m[14] = static_cast<float>(moved[2] * toClip[2]);
+  m.m[15] = 1;
+  return m;
+}
+
+qv::GlRenderer::StrokeStyle Style(const Colour& c, double width) {
+  qv::GlRenderer::StrokeStyle style;
+  style.color[0] = c.r;
+  style.color[1] = c.g;
+  style.color[2] = c.b;
+  style.width = static_cast<float>(width);
+  return style;
+}
+
+bool DrawWithRenderer(const Options& o, const qv::VelString& text, const qv::Mat4& mvp, int width,
+                      int height, std::string& error) {
+  qv::GlRenderer renderer(&qvtools::HeadlessGl::GetProcAddress);
+  if (!renderer.IsReady()) {
+    error = renderer.GetError();
+    return false;
+  }
+  renderer.Begin(width, height);
+  if (o.bound) renderer.AddBound(text, mvp, Style(o.boundColour, o.lineWidth));
+  renderer.Add(text, mvp, Style(o.colour, o.lineWidth));
+  renderer.End();
+  return true;
+}
+
+void DrawFixedFunction(const Options& o, const qv::VelString& text, const double position[3],
+                       int width, int height, double depth) {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0, width, 0, height, -depth, depth);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslated(width / 2.0, height / 2.0, 0);
+  glEnable(GL_LINE_SMOOTH);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glLineWidth(static_cast<GLfloat>(o.lineWidth));
+  const qv::Vec3 at{static_cast<float>(position[0]), static_cast<float>(position[1]),
+                    static_cast<float>(position[2])};
+  const qv::Vec3 angles{static_cast<float>(o.angles[0]), static_cast<float>(o.angles[1]),
+                        static_cast<float>(o.angles[2])};
+  const auto scale = static_cast<float>(o.scale);
+  if (o.bound) {
+    glColor3f(o.boundColour.r, o.boundColour.g, o.boundColour.b);
+    text.DrawBound(at, angles, scale);
+  }
+  glColor3f(o.colour.r, o.colour.g, o.colour.b);
+  text.Draw(at, angles, scale);
 }
 
 int Render(const Options& o, const qv::VelString& text) {
@@ -254,37 +337,25 @@ int Render(const Options& o, const qv::VelString& text) {
   }
 
   std::string error;
-  const auto gl =
-      qvtools::HeadlessGl::Create(width, height, qvtools::GlProfile::kCompatibility, error);
+  const qvtools::GlProfile profile = o.fixedFunction ? qvtools::GlProfile::kCompatibility
+                                     : o.gles        ? qvtools::GlProfile::kGles3
+                                                     : qvtools::GlProfile::kCore33;
+  const auto gl = qvtools::HeadlessGl::Create(width, height, profile, error);
   if (!gl) {
     std::fprintf(stderr, "qvstroke-render: %s\n", error.c_str());
     return 1;
   }
   const double depth = (w + h) * o.scale + 1;
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glOrtho(0, width, 0, height, -depth, depth);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  glTranslated(width / 2.0, height / 2.0, 0);
   glClearColor(o.background.r, o.background.g, o.background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_LINE_SMOOTH);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glLineWidth(static_cast<GLfloat>(o.lineWidth));
-
-  const qv::Vec3 position{static_cast<float>(-centre[0]), static_cast<float>(-centre[1]),
-                          static_cast<float>(-centre[2])};
-  const qv::Vec3 angles{static_cast<float>(o.angles[0]), static_cast<float>(o.angles[1]),
-                        static_cast<float>(o.angles[2])};
-  const float scale = static_cast<float>(o.scale);
-  if (o.bound) {
-    glColor3f(o.boundColour.r, o.boundColour.g, o.boundColour.b);
-    text.DrawBound(position, angles, scale);
+  const double position[3] = {-centre[0], -centre[1], -centre[2]};
+  if (o.fixedFunction) {
+    DrawFixedFunction(o, text, position, width, height, depth);
+  } else if (!DrawWithRenderer(o, text, TextMatrix(o, position, width, height, depth), width,
+                               height, error)) {
+    std::fprintf(stderr, "qvstroke-render: %s\n", error.c_str());
+    return 1;
   }
-  glColor3f(o.colour.r, o.colour.g, o.colour.b);
-  text.Draw(position, angles, scale);
 
   qvtools::RgbaImage image = gl->ReadPixels();
   for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // opaque

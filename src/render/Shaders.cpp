@@ -1,0 +1,135 @@
+// The capsule program. Each instance is one segment, a four-vertex strip
+// expanded on screen to width + a one-pixel margin around the segment; the
+// fragment shader's coverage is the distance to the segment, so ends are
+// round and edges smooth. Neighbouring segments of the same text come along
+// so that where they overlap only the one covering a pixel most blends it.
+#include "render/Shaders.h"
+
+namespace qv::render {
+namespace {
+
+constexpr const char* kDesktopHeader = "#version 330 core\n";
+constexpr const char* kEsHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2D;\n";
+
+constexpr const char* kVertexBody = R"(
+in vec3 aPrevA;
+in vec3 aPrevB;
+in vec3 aA;
+in vec3 aB;
+in vec3 aNextA;
+in vec3 aNextB;
+uniform sampler2D uTexts;
+uniform vec4 uViewport;  // origin and size in window pixels
+uniform int uTextBase;
+flat out vec4 vSeg;  // ends of this segment, window pixels
+flat out vec4 vPrev;
+flat out vec4 vNext;
+flat out vec4 vColor;
+flat out float vHalf;
+
+mat4 gMatrix;
+bool gLabel;
+
+vec4 Texel(int text, int k) {
+  return texelFetch(uTexts, ivec2((text % TEXTS_PER_ROW) * TEXELS_PER_TEXT + k, text / TEXTS_PER_ROW), 0);
+}
+
+// Window position and NDC depth of a point of the text's frame; w < 0 when
+// it lies behind the eye.
+vec4 Project(vec2 p) {
+  if (gLabel) {
+    vec4 anchor = gMatrix[0];
+    vec3 label = gMatrix[1].xyz;
+    vec2 ndc = anchor.xy / anchor.w;
+    vec2 win = uViewport.xy + (ndc * 0.5 + 0.5) * uViewport.zw + (p + label.yz) * label.x;
+    return vec4(win, anchor.z / anchor.w, 1.0);
+  }
+  vec4 c = gMatrix * vec4(p, 0.0, 1.0);
+  if (c.w <= 0.0) return vec4(0.0, 0.0, 0.0, -1.0);
+  vec3 ndc = c.xyz / c.w;
+  return vec4(uViewport.xy + (ndc.xy * 0.5 + 0.5) * uViewport.zw, ndc.z, 1.0);
+}
+
+const vec4 kNowhere = vec4(-1e9);
+
+vec4 Neighbour(vec3 a, vec3 b) {
+  if (a.z != aA.z) return kNowhere;
+  vec4 pa = Project(a.xy);
+  vec4 pb = Project(b.xy);
+  return pa.w < 0.0 || pb.w < 0.0 ? kNowhere : vec4(pa.xy, pb.xy);
+}
+
+void main() {
+  int text = int(aA.z) + uTextBase;
+  gMatrix = mat4(Texel(text, 0), Texel(text, 1), Texel(text, 2), Texel(text, 3));
+  vec4 params = Texel(text, 5);
+  gLabel = params.y > 0.5;
+  float width = params.x;
+  vColor = Texel(text, 4);
+  vColor.a *= clamp(width, 0.0, 1.0);
+  vHalf = max(width, 1.0) * 0.5;
+  vec4 a = Project(aA.xy);
+  vec4 b = Project(aB.xy);
+  vPrev = Neighbour(aPrevA, aPrevB);
+  vNext = Neighbour(aNextA, aNextB);
+  vSeg = vec4(a.xy, b.xy);
+  if (a.w < 0.0 || b.w < 0.0 || width <= 0.0) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // all four corners alike: nothing drawn
+    return;
+  }
+  vec2 d = b.xy - a.xy;
+  float len = length(d);
+  vec2 dir = len > 1e-4 ? d / len : vec2(1.0, 0.0);
+  vec2 across = vec2(-dir.y, dir.x);
+  float reach = vHalf + 1.0;
+  float u = gl_VertexID >= 2 ? 1.0 : 0.0;
+  float v = (gl_VertexID & 1) == 1 ? 1.0 : -1.0;
+  vec2 win = mix(a.xy, b.xy, u) + dir * (u * 2.0 - 1.0) * reach + across * v * reach;
+  gl_Position = vec4((win - uViewport.xy) / uViewport.zw * 2.0 - 1.0, mix(a.z, b.z, u), 1.0);
+}
+)";
+
+constexpr const char* kFragmentBody = R"(
+flat in vec4 vSeg;
+flat in vec4 vPrev;
+flat in vec4 vNext;
+flat in vec4 vColor;
+flat in float vHalf;
+out vec4 fragColor;
+
+// 1 inside the capsule, 0 outside, a one-pixel ramp across its edge.
+float Coverage(vec2 p, vec4 s) {
+  vec2 pa = p - s.xy;
+  vec2 ba = s.zw - s.xy;
+  float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+  return clamp(vHalf + 0.5 - length(pa - ba * h), 0.0, 1.0);
+}
+
+void main() {
+  vec2 p = gl_FragCoord.xy;
+  float c = Coverage(p, vSeg);
+  // Of two neighbours covering a pixel, the one covering it more draws it
+  // (the later one on a tie), so overlaps are blended once.
+  if (c <= 0.0 || c < Coverage(p, vPrev) || c <= Coverage(p, vNext)) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * c);
+}
+)";
+
+}  // namespace
+
+const char* const kAttributeNames[kAttributeCount] = {"aPrevA", "aPrevB", "aA",
+                                                      "aB",     "aNextA", "aNextB"};
+
+std::string VertexShader(bool es) {
+  return std::string(es ? kEsHeader : kDesktopHeader) +
+         "#define TEXELS_PER_TEXT " + std::to_string(kTexelsPerText) +
+         "\n#define TEXTS_PER_ROW " + std::to_string(kTextsPerRow) + "\n" + kVertexBody;
+}
+
+std::string FragmentShader(bool es) {
+  return std::string(es ? kEsHeader : kDesktopHeader) + kFragmentBody;
+}
+
+}  // namespace qv::render
