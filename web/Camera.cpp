@@ -73,7 +73,9 @@ qv::Mat4 TextToClip(const View& view, int width, int height, float textWidth, fl
   projection.m[11] = -1.0f;
   projection.m[14] = 2.0f * farZ * nearZ / (nearZ - farZ);
 
-  qv::Mat4 m = Multiply(projection, Translation(0.0f, 0.0f, -distance));
+  // The shift moves the picture on the screen, in clip space.
+  qv::Mat4 m = Multiply(Translation(2.0f * view.shiftX / w, 0.0f, 0.0f), projection);
+  m = Multiply(m, Translation(0.0f, 0.0f, -distance));
   m = Multiply(m, Rotation(0, view.turnX));
   m = Multiply(m, Rotation(1, view.turnY));
   m = Multiply(m, Scaling(view.pixelsPerUnit));

@@ -67,7 +67,11 @@ function frame() {
     canvas.width = width;
     canvas.height = height;
   }
-  Module._demo_set_view(settings.turnX, settings.turnY, settings.zoom * dpr);
+  // The text stands in the middle of the room the panel leaves.
+  const panel = document.getElementById('panel');
+  const shift = panel.hidden ? 0 : (panel.offsetLeft + panel.offsetWidth) / 2;
+  Module._demo_set_view(settings.turnX, settings.turnY, settings.zoom * dpr, shift * dpr);
+  Module._demo_set_style(settings.lineWidth * dpr, ...rgb(settings.color), 1);
   Module._demo_draw(width, height, ...rgb(settings.background));
   const error = Module.UTF8ToString(Module._demo_error());
   if (error) return fail(error);
@@ -88,10 +92,6 @@ function applyText() {
   line.classList.toggle('lacking', replaced > 0);
   line.textContent = replaced === 0 ? 'Every character is in the font.'
       : `${replaced} replaced by ?, not in the font: ${[...missing].slice(0, 20).join(' ')}`;
-}
-
-function applyStyle() {
-  Module._demo_set_style(settings.lineWidth, ...rgb(settings.color), 1);
 }
 
 function applyLayout() {
@@ -124,8 +124,8 @@ function bindControls() {
   bind('wrap', 'wrap', applyLayout, Number);
   bind('align', 'align', applyLayout);
   bind('breaking', 'breaking', applyLayout);
-  bind('lineWidth', 'lineWidth', applyStyle, Number);
-  bind('color', 'color', applyStyle);
+  bind('lineWidth', 'lineWidth', () => {}, Number);
+  bind('color', 'color', () => {});
 
   let drag = null;
   canvas.addEventListener('pointerdown', (e) => {
@@ -159,7 +159,6 @@ var Module = {
     if (params.get('ui') === '0') document.getElementById('panel').hidden = true;
     bindControls();
     applyText();
-    applyStyle();
     applyLayout();
     redraw();
   },
