@@ -42,9 +42,12 @@ compile() {
   LC_ALL=C c++ -std=c++17 -fsyntax-only -Iinclude -I"$build/generated/include" "$probe/probe.cpp" \
     >"$probe/log" 2>&1
 }
-compile "t.AppendLineVertices(v)" || { cat "$probe/log"; fail "the vertex export does not compile"; }
-if compile "(void)v; t.Draw()"; then
-  fail "Draw is declared without QVSTROKE_LEGACY_GL"
-fi
-grep -q "has no member named 'Draw'" "$probe/log" || { cat "$probe/log"; fail "Draw failed otherwise"; }
+compile "t.AppendLineVertices(v); qv::TextBlock().AppendLineVertices(v)" ||
+  { cat "$probe/log"; fail "the vertex export does not compile"; }
+for call in "t.Draw()" "t.DrawBound()" "qv::TextBlock().Draw()" "qv::TextBlock().DrawBound()"; do
+  if compile "(void)v; $call"; then
+    fail "$call compiles without QVSTROKE_LEGACY_GL"
+  fi
+  grep -q "has no member named 'Draw" "$probe/log" || { cat "$probe/log"; fail "$call failed otherwise"; }
+done
 echo "== gl-free: no GL headers, no GL library, no Draw"

@@ -3,6 +3,7 @@
 /// Umbrella header: the whole public interface of qvstroke.
 #include "qv/Config.h"
 #include "qv/GlRenderer.h"
+#include "qv/TextBlock.h"
 #include "qv/Types.h"
 #include "qv/Utf8.h"
 #include "qv/VelDefaultFont.h"

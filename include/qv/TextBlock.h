@@ -1,0 +1,208 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qv/Config.h"
+#include "qv/Export.h"
+#include "qv/Types.h"
+
+namespace qv {
+
+class VelFontMap;
+
+/// The direction lines run in.
+enum class WritingMode {
+  kHorizontal,  ///< lines left to right, stacked top to bottom
+  kVertical     ///< columns top to bottom, stacked right to left
+};
+
+/// Where a line stands along its length.
+enum class TextAlign { kStart, kCenter, kEnd };
+
+/// How strictly the Japanese line-start and line-end rules apply.
+enum class LineBreaking {
+  kStrict,   ///< no line starts with a closing bracket, stop, comma, small
+             ///< kana, prolonged sound mark, iteration mark, ...; none ends
+             ///< with an opening bracket
+  kNormal,   ///< as kStrict, but small kana, the prolonged sound mark and 々
+             ///< may start a line
+  kAnywhere  ///< a break between any two characters, except inside an ASCII
+             ///< word
+};
+
+/// How a TextBlock lays its text out.
+struct TextBlockOptions {
+  /// The longest a line may be, in font units along the line; 0 or less
+  /// means no wrapping: only CR and LF break lines.
+  float maxLineLength = 0.0f;
+  WritingMode writingMode = WritingMode::kHorizontal;
+  /// Along the line, within maxLineLength when it is set, otherwise within
+  /// the longest line.
+  TextAlign align = TextAlign::kStart;
+  LineBreaking lineBreaking = LineBreaking::kStrict;
+  /// Lets 、。，． (and half-width ､｡) stand past maxLineLength by their own
+  /// advance instead of pushing a character onto the next line.
+  bool hangingPunctuation = false;
+  /// Vertical only: a run of at most this many ASCII digits is set upright
+  /// in one cell (tate-chu-yoko); 0 turns it off.
+  int combineDigits = 2;
+};
+
+/// One glyph of a laid-out block. A point (gx, gy) of the glyph's own
+/// segments is drawn at (x + scaleX gx, y + gy) when quarterTurns is 0, and
+/// turned 90 degrees clockwise, at (x + gy, y - scaleX gx), when it is 1.
+struct PlacedGlyph {
+  std::int32_t code = 0;         ///< the font code
+  std::uint32_t byteOffset = 0;  ///< where its character starts in the text
+  std::uint32_t line = 0;        ///< the line (or column) it stands on
+  float x = 0.0f;
+  float y = 0.0f;
+  int quarterTurns = 0;  ///< 0 upright, 1 turned clockwise
+  float scaleX = 1.0f;   ///< below 1 only for digits set side by side in one cell
+};
+
+/// A paragraph-sized text laid out into lines (or vertical columns) that
+/// follow the Japanese line-breaking rules, aligned, and drawn with OpenGL or
+/// exported as vertices like VelString. A value type.
+///
+/// Texts are VelString's byte strings (Shift_JIS, up to the first NUL): CR
+/// and LF break lines (two in a row make one break), a tab is two spaces.
+/// Advances along a line: 18 per single-byte character, 34 per double-byte
+/// one, 36 per tab; lines are 34 apart.
+///
+/// The frame is VelString's: (0, 0) to (width, height), Y up. Horizontal:
+/// line k's glyph cells start at height - 34 (k + 1); width is the longest
+/// line, or maxLineLength when that is longer and the alignment is not
+/// kStart. Unwrapped, with kStart, a block draws exactly what VelString
+/// draws. Vertical: columns are 34 wide, the first at the right; width is 34
+/// per column and height the longest column (or maxLineLength, as above).
+/// In columns, kana, kanji and other upright characters stand as they are,
+/// 、。，． move to the upper right of their cell and small kana right and
+/// up; brackets, dashes, ー and every single-byte character are turned
+/// clockwise (a single-byte one advances 18).
+///
+/// Wrapping (maxLineLength > 0) breaks a line at the last allowed place
+/// that fits: after spaces, between Japanese characters, never inside an
+/// ASCII word (letters, digits and punctuation without spaces), and, by
+/// lineBreaking, not before a character that may not start a line nor after
+/// one that may not end it; such a character pulls the one before it onto
+/// the next line. ―― …… ‥‥ and a number with its unit (100%, 30℃) stay
+/// together. Where no allowed break fits, the line breaks at the last
+/// character that fits; every line holds at least one character. Spaces
+/// and tabs at the start and end of a wrapped block's lines are dropped:
+/// not drawn, not counted, not in any line's range.
+///
+/// Errors: VelException "Font is not initialized." when the text has a
+/// character that needs a glyph and the font is empty, "Charcode(0x%04x) is
+/// not found." for a missing glyph (the first one in the text); a
+/// constructor that throws makes no object. std::bad_alloc when memory runs
+/// out. A block keeps no link to its font.
+///
+/// Threads: a TextBlock belongs to one thread at a time; several threads may
+/// lay out blocks with one font at once while nobody changes that font.
+class QV_API TextBlock {
+ public:
+  /// The empty block: no lines, 0 x 0.
+  TextBlock() = default;
+  /// Lays out text with the default font. Throws VelException.
+  TextBlock(const std::string& text, const TextBlockOptions& options);
+  /// Lays out text with font. Throws VelException.
+  TextBlock(const std::string& text, const TextBlockOptions& options, const VelFontMap& font);
+
+  /// Width and height of the frame, in font units.
+  float GetWidth() const noexcept { return m_width; }
+  float GetHeight() const noexcept { return m_height; }
+
+  /// Number of lines (columns when vertical): 1 + the line breaks and wraps,
+  /// 0 for the empty text.
+  std::uint32_t GetLineCount() const noexcept {
+    return static_cast<std::uint32_t>(m_lines.size());
+  }
+  /// The [begin, end) byte offsets, in the text, of the characters on line;
+  /// line-break bytes and dropped spaces are outside every range (an empty
+  /// line has begin == end). Throws std::out_of_range when line >=
+  /// GetLineCount().
+  std::pair<std::uint32_t, std::uint32_t> GetLineRange(std::uint32_t line) const {
+    return m_lines.at(line);
+  }
+
+  /// Number of placed glyphs: one per drawn character, two per tab, one per
+  /// digit set side by side.
+  std::uint32_t GetGlyphCount() const noexcept {
+    return static_cast<std::uint32_t>(m_glyphs.size());
+  }
+  /// Glyph index, in text order. Throws std::out_of_range when index >=
+  /// GetGlyphCount().
+  const PlacedGlyph& GetGlyph(std::uint32_t index) const { return m_glyphs.at(index); }
+
+  /// Number of segments of all placed glyphs together.
+  std::uint32_t GetSegmentCount() const noexcept { return m_segmentTotal; }
+
+#if QVSTROKE_LEGACY_GL
+  // The fixed-function drawing, absent from a library built without
+  // QVSTROKE_LEGACY_GL (see qv/Config.h), as VelString's is.
+
+  /// Draws the block as GL_LINES in immediate mode under the current matrix,
+  /// moved, rotated and scaled as VelString::Draw does. Sets no GL state but
+  /// the current matrix, which it restores (one matrix-stack level above the
+  /// caller's). Precondition: a current GL context with the fixed-function
+  /// pipeline on this thread and no glBegin/glEnd pair open. Reports no
+  /// errors.
+  void Draw() const;
+  void Draw(const Vec3& position) const;
+  void Draw(const Vec3& position, const Vec3& angles) const;
+  void Draw(const Vec3& position, const Vec3& angles, float scale) const;
+  /// Draws under current matrix x matrix instead.
+  void Draw(const Mat4& matrix) const;
+
+  /// Draws the frame (0, 0)-(width, height) as a GL_LINE_LOOP under the same
+  /// transforms as Draw.
+  void DrawBound() const;
+  void DrawBound(const Vec3& position) const;
+  void DrawBound(const Vec3& position, const Vec3& angles) const;
+  void DrawBound(const Vec3& position, const Vec3& angles, float scale) const;
+  void DrawBound(const Mat4& matrix) const;
+#endif
+
+  /// Appends the block's segments to out for GL_LINES: two vertices per
+  /// segment, (x, y, z = 0) each, in the block's frame where Draw() draws
+  /// them; 6 floats per segment, in glyph order. What out held stays in
+  /// front.
+  void AppendLineVertices(std::vector<float>& out) const;
+  /// Same, each vertex v taken to matrix x (v, 1) and divided by w.
+  /// Precondition: w > 0 at every vertex.
+  void AppendLineVertices(std::vector<float>& out, const Mat4& matrix) const;
+
+  /// Appends the frame's corners (0, 0), (width, 0), (width, height),
+  /// (0, height), z = 0, in GL_LINE_LOOP order: 12 floats.
+  void AppendBoundVertices(std::vector<float>& out) const;
+  /// Same under matrix.
+  void AppendBoundVertices(std::vector<float>& out, const Mat4& matrix) const;
+
+  /// Appends each segment as a band of triangles width units wide, exactly
+  /// as VelString::AppendTriangleVertices does (square or round caps,
+  /// counter-clockwise from +Z). A width not above 0 appends nothing.
+  void AppendTriangleVertices(std::vector<float>& out, float width, bool roundCaps = false) const;
+
+ private:
+  void LayOut(const char* text, const TextBlockOptions& options, const VelFontMap& font);
+  // Calls f(x1, y1, x2, y2) for every segment in the block's frame, in glyph
+  // order (block/BlockSegments.h).
+  template <typename F>
+  void ForEachSegment(F&& f) const;
+
+  std::vector<Segment2i> m_segments;  // every glyph's, flat, in glyph order
+  // Glyph i's segments are [m_segmentBegin[i], m_segmentBegin[i] + m_segmentCount[i]).
+  std::vector<std::uint32_t> m_segmentBegin;
+  std::vector<std::uint32_t> m_segmentCount;
+  std::vector<PlacedGlyph> m_glyphs;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_lines;
+  std::uint32_t m_segmentTotal = 0;
+  float m_width = 0.0f;
+  float m_height = 0.0f;
+};
+
+}  // namespace qv

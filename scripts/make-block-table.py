@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Writes src/block/CharClassTable.cpp, the character classes text blocks break
+and turn lines with, from the Unicode Character Database files of Debian's
+unicode-data package and the library's JIS X 0208 to Unicode mapping.
+
+Run once, by hand, from the top of the source tree (scripts/deps.sh
+unicode-data first on a fresh machine); the build never runs it and uses the
+committed output. Prints the size of every class, so a change of data shows.
+
+Each character of a text block (a single byte, or a JIS X 0208 code reached
+from a Shift_JIS pair) gets 16 bits of flags. The line-breaking classes are
+the Japanese typesetting classes, found through the Unicode line-breaking
+classes (LineBreak.txt) and general categories (its comments):
+
+  kNoStart       may not start a line: closing brackets and quotes (JLReq
+                 cl-02: CL, CP, QU that closes), hyphens (cl-03: NS or BA
+                 that is a dash), dividing punctuation (cl-04: EX), middle
+                 dots (cl-05: NS), full stops and commas (cl-06, cl-07: CL),
+                 iteration marks (cl-09: NS), the prolonged sound mark
+                 (cl-10: CJ), small kana (cl-11: CJ), other nonstarters
+                 (NS: the voiced sound marks); for ASCII also the infix
+                 separators (IS) and postfixes (PO).
+  kStrictOnly    of kNoStart, the ones kNormal lets start a line: CJ (cl-10,
+                 cl-11) and the ideographic iteration mark.
+  kNoEnd         may not end a line: opening brackets and quotes (cl-01: OP,
+                 QU that opens).
+  kInseparable   never split from its own kind (cl-08: IN, B2).
+  kPostfix       not parted from the digits before it (cl-20: PO).
+  kHang          may hang past the line end (cl-06, cl-07: CL that is Po).
+  kDigit         a decimal digit (general category Nd), for kPostfix.
+
+Two bits give the vertical orientation (VerticalOrientation.txt): U, R, Tu,
+Tr. Single-byte characters (EastAsianWidth Na or H) are turned in vertical
+lines whatever their orientation, as CSS text-orientation: mixed does.
+
+A JIS code takes the line-breaking classes of every code point the mapping
+gives it (the standard and the Windows forms: the horizontal bar is AI but
+its Windows form, the em dash, is B2), and the orientation of the standard
+one.
+"""
+
+import os
+import re
+import sys
+
+UCD = "/usr/share/unicode"
+OUT = "src/block/CharClassTable.cpp"
+
+NO_START, STRICT_ONLY, NO_END, INSEPARABLE, POSTFIX, HANG, DIGIT = 1, 2, 4, 8, 16, 32, 64
+ORIENTATION = {"U": 0, "R": 1, "Tu": 2, "Tr": 3}  # bits 8-9
+ORIENTATION_SHIFT = 8
+IDEOGRAPHIC_ITERATION_MARK = 0x3005
+
+
+def read_property(name):
+    """code point -> (value, general category) for every listed code point."""
+    prop = {}
+    line_re = re.compile(r"^([0-9A-F]+)(?:\.\.([0-9A-F]+))?\s*;\s*(\w+)\s*#\s*(\w\w)")
+    with open(os.path.join(UCD, name), encoding="utf-8") as f:
+        for line in f:
+            m = line_re.match(line)
+            if not m:
+                continue
+            first = int(m.group(1), 16)
+            last = int(m.group(2) or m.group(1), 16)
+            for cp in range(first, last + 1):
+                prop[cp] = (m.group(3), m.group(4))
+    return prop
+
+
+def read_jis():
+    """JIS code -> (standard code point, every mapped code point)."""
+    jis = {}
+    with open("data/jis0208-unicode.txt", encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#") or not line.strip():
+                continue
+            cp, _sjis, code, source = line.split()[:4]
+            entry = jis.setdefault(int(code, 16), [None, []])
+            entry[1].append(int(cp, 16))
+            if source == "JIS":
+                entry[0] = int(cp, 16)
+    # Codes without a standard character are kept only in row 13, the NEC
+    # special characters the Windows code page adds (circled numbers and the
+    # like); elsewhere they are stray forms of the converter.
+    return {code: entry for code, entry in jis.items()
+            if entry[0] is not None or code >> 8 == 0x2D}
+
+
+def break_flags(cp, lb, ascii_rules):
+    cls, gc = lb.get(cp, ("XX", "Cn"))
+    flags = 0
+    if cls in ("CL", "CP", "EX", "NS", "CJ") or (cls == "QU" and gc == "Pf"):
+        flags |= NO_START
+    if cls == "BA" and gc == "Pd":  # the hyphen
+        flags |= NO_START
+    if ascii_rules and cls in ("IS", "PO"):
+        flags |= NO_START
+    if cls == "CJ" or cp == IDEOGRAPHIC_ITERATION_MARK:
+        flags |= STRICT_ONLY
+    if cls == "OP" or (cls == "QU" and gc == "Pi"):
+        flags |= NO_END
+    if cls in ("IN", "B2"):
+        flags |= INSEPARABLE
+    if cls == "PO":
+        flags |= POSTFIX
+    if cls == "CL" and gc == "Po":
+        flags |= HANG
+    if gc == "Nd":
+        flags |= DIGIT
+    return flags
+
+
+def main():
+    lb = read_property("LineBreak.txt")
+    vo = read_property("VerticalOrientation.txt")
+    eaw = read_property("EastAsianWidth.txt")
+    jis = read_jis()
+
+    single = [0] * 256
+    for b in range(256):
+        if 0x21 <= b <= 0x7E:
+            cp = b
+        elif 0xA1 <= b <= 0xDF:
+            cp = 0xFF61 + b - 0xA1  # half-width katakana
+        else:
+            continue
+        if eaw.get(cp, ("N",))[0] not in ("Na", "H"):
+            sys.exit(f"U+{cp:04X} is not narrow")
+        single[b] = break_flags(cp, lb, b < 0x80) | ORIENTATION["R"] << ORIENTATION_SHIFT
+
+    table = [0] * (94 * 94)
+    counts = {}
+    for code, (standard, cps) in sorted(jis.items()):
+        row, cell = code >> 8, code & 0xFF
+        if not (0x21 <= row <= 0x7E and 0x21 <= cell <= 0x7E):
+            continue
+        flags = 0
+        for cp in cps:
+            flags |= break_flags(cp, lb, False)
+        orientation = vo.get(standard if standard is not None else cps[0], ("R",))[0]
+        flags |= ORIENTATION[orientation] << ORIENTATION_SHIFT
+        table[(row - 0x21) * 94 + cell - 0x21] = flags
+        if standard is None:
+            continue  # the counts are of JIS X 0208 itself
+        for bit, name in ((NO_START, "no-start"), (STRICT_ONLY, "strict-only"),
+                          (NO_END, "no-end"), (INSEPARABLE, "inseparable"),
+                          (POSTFIX, "postfix"), (HANG, "hanging"), (DIGIT, "digit")):
+            if flags & bit:
+                counts.setdefault(name, []).append(chr(standard))
+
+        counts.setdefault(orientation, []).append(chr(standard))
+    for name, value in counts.items():
+        print(f"{name} ({len(value)}): {''.join(value) if len(value) < 100 else '...'}")
+
+    def rows(values, per_row):
+        for i in range(0, len(values), per_row):
+            yield "    " + ",".join(str(v) for v in values[i:i + per_row]) + ","
+
+    with open(OUT, "w", encoding="utf-8") as f:
+        f.write("// Generated by scripts/make-block-table.py from the Unicode Character\n"
+                "// Database (LineBreak.txt, VerticalOrientation.txt, EastAsianWidth.txt)\n"
+                "// and data/jis0208-unicode.txt. Do not edit.\n"
+                "// clang-format off\n"
+                '#include "block/CharClass.h"\n\n'
+                "namespace qv::detail {\n\n"
+                "const std::uint16_t kSingleByteCharClass[256] = {\n")
+        f.write("\n".join(rows(single, 32)) + "\n};\n\n")
+        f.write("const std::uint16_t kJisCharClass[94 * 94] = {\n")
+        f.write("\n".join(rows(table, 47)) + "\n};\n\n")
+        f.write("}  // namespace qv::detail\n")
+
+
+if __name__ == "__main__":
+    main()

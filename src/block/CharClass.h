@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qv::detail {
+
+// The classes a text block breaks and turns characters by, 16 bits per
+// character, from the generated table (scripts/make-block-table.py says
+// which Japanese typesetting class and which Unicode data each comes from).
+enum CharClassBit : std::uint16_t {
+  kNoStart = 1,      // may not start a line (closing brackets, stops, small kana, ...)
+  kStrictOnly = 2,   // of those, the ones LineBreaking::kNormal lets start a line
+  kNoEnd = 4,        // may not end a line (opening brackets and quotes)
+  kInseparable = 8,  // never parted from its own kind (―, …, ‥)
+  kPostfix = 16,     // not parted from a number before it (%, ℃, ...)
+  kHang = 32,        // may hang past the line end (stops and commas)
+  kDigit = 64,       // a decimal digit
+};
+
+// Vertical orientation, in bits 8-9.
+enum class Orientation : std::uint8_t {
+  kUpright = 0,          // U: drawn as it is
+  kRotated = 1,          // R: turned clockwise
+  kUprightShifted = 2,   // Tu: upright, moved within its cell
+  kRotatedVertical = 3,  // Tr: turned clockwise (a vertical form would be)
+};
+
+extern const std::uint16_t kSingleByteCharClass[256];
+extern const std::uint16_t kJisCharClass[94 * 94];  // rows and cells 0x21-0x7E
+
+// The class of a font code laid out from a text: a single byte, or a JIS
+// code from a Shift_JIS pair (outside the JIS rows: no class, upright).
+inline std::uint16_t CharClassOf(std::int32_t code, bool multibyte) {
+  if (!multibyte) return kSingleByteCharClass[code & 0xFF];
+  const std::int32_t row = (code >> 8) - 0x21;
+  const std::int32_t cell = (code & 0xFF) - 0x21;
+  if (row < 0 || row >= 94 || cell < 0 || cell >= 94) return 0;
+  return kJisCharClass[row * 94 + cell];
+}
+
+inline Orientation OrientationOf(std::uint16_t charClass) {
+  return static_cast<Orientation>((charClass >> 8) & 3);
+}
+
+}  // namespace qv::detail

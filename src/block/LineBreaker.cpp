@@ -1,0 +1,104 @@
+// Line breaking of text blocks: greedy, one line at a time, taking the last
+// allowed break that fits and falling back to the last unit that fits.
+#include "block/LineBreaker.h"
+
+#include "block/CharClass.h"
+
+namespace qv::detail {
+namespace {
+
+bool MayNotStart(const BlockUnit& u, LineBreaking level) {
+  if ((u.charClass & kNoStart) == 0) return false;
+  return level != LineBreaking::kNormal || (u.charClass & kStrictOnly) == 0;
+}
+
+// Whether a line may break between a and the b that follows it.
+bool MayBreakBetween(const BlockUnit& a, const BlockUnit& b, LineBreaking level) {
+  if (b.kind == BlockUnit::kSpace) return false;  // the break comes after the spaces
+  if (a.asciiWord && b.asciiWord) return false;
+  if (level == LineBreaking::kAnywhere) return true;
+  if (MayNotStart(b, level) || (a.charClass & kNoEnd) != 0) return false;
+  if (a.kind == BlockUnit::kSpace) return true;
+  if ((a.charClass & b.charClass & kInseparable) != 0) return false;
+  if ((a.charClass & kDigit) != 0 && (b.charClass & kPostfix) != 0) return false;
+  return true;
+}
+
+class Breaker {
+ public:
+  Breaker(const std::vector<BlockUnit>& units, const TextBlockOptions& options)
+      : u_(units), options_(options) {}
+
+  bool MayBreakBefore(std::uint32_t i) const {
+    return MayBreakBetween(u_[i - 1], u_[i], options_.lineBreaking);
+  }
+
+  // The line units[s, b) with the spaces at its end dropped.
+  BlockLine Line(std::uint32_t s, std::uint32_t b, std::int64_t hang) const {
+    while (b > s && u_[b - 1].kind == BlockUnit::kSpace) --b;
+    std::int64_t length = 0;
+    for (std::uint32_t i = s; i < b; ++i) length += u_[i].advance;
+    return BlockLine{s, b, u_[s].begin, u_[b - 1].end, length, hang};
+  }
+
+  // Where the line from s (not a space) ends, below last: the unit after it.
+  std::uint32_t End(std::uint32_t s, std::uint32_t last, std::int64_t& hang) const {
+    const double max = options_.maxLineLength;
+    // e: the first unit that does not fit; spaces at the end never count.
+    std::int64_t pen = 0;
+    std::uint32_t e = s;
+    for (; e < last; ++e) {
+      pen += u_[e].advance;
+      if (u_[e].kind != BlockUnit::kSpace && static_cast<double>(pen) > max) break;
+    }
+    if (e == last) return last;
+    if (options_.hangingPunctuation && e > s && (u_[e].charClass & kHang) != 0 &&
+        (e + 1 == last || u_[e + 1].kind == BlockUnit::kSpace || MayBreakBefore(e + 1))) {
+      hang = u_[e].advance;
+      return e + 1;
+    }
+    // The last allowed break: a unit that may not start a line pushes the
+    // one before it out as well, as far back as needed.
+    for (std::uint32_t b = e; b > s; --b)
+      if (MayBreakBefore(b)) return b;
+    return e > s ? e : s + 1;  // nothing allowed fits: the last unit that does
+  }
+
+ private:
+  const std::vector<BlockUnit>& u_;
+  const TextBlockOptions& options_;
+};
+
+}  // namespace
+
+void BreakParagraph(const std::vector<BlockUnit>& units, std::uint32_t first, std::uint32_t last,
+                    std::uint32_t paragraphBegin, const TextBlockOptions& options,
+                    std::vector<BlockLine>& lines) {
+  const Breaker breaker(units, options);
+  if (!(options.maxLineLength > 0.0f)) {
+    // One line, spaces and all.
+    std::int64_t length = 0;
+    for (std::uint32_t i = first; i < last; ++i) length += units[i].advance;
+    const std::uint32_t begin = first == last ? paragraphBegin : units[first].begin;
+    const std::uint32_t end = first == last ? paragraphBegin : units[last - 1].end;
+    lines.push_back(BlockLine{first, last, begin, end, length, 0});
+    return;
+  }
+  const auto skipSpaces = [&](std::uint32_t s) {
+    while (s < last && units[s].kind == BlockUnit::kSpace) ++s;
+    return s;
+  };
+  std::uint32_t s = skipSpaces(first);
+  if (s == last) {
+    lines.push_back(BlockLine{first, first, paragraphBegin, paragraphBegin, 0, 0});
+    return;
+  }
+  while (s < last) {
+    std::int64_t hang = 0;
+    const std::uint32_t b = breaker.End(s, last, hang);
+    lines.push_back(breaker.Line(s, b, hang));
+    s = skipSpaces(b);
+  }
+}
+
+}  // namespace qv::detail
