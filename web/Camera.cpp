@@ -10,17 +10,6 @@ constexpr float kHalfFieldOfView = 15.0f * kPi / 180.0f;
 
 qv::Mat4 Identity() { return {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}; }
 
-qv::Mat4 Multiply(const qv::Mat4& a, const qv::Mat4& b) {
-  qv::Mat4 r{};
-  for (int c = 0; c < 4; ++c)
-    for (int row = 0; row < 4; ++row) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += a.m[4 * k + row] * b.m[4 * c + k];
-      r.m[4 * c + row] = sum;
-    }
-  return r;
-}
-
 qv::Mat4 Translation(float x, float y, float z) {
   qv::Mat4 m = Identity();
   m.m[12] = x;
@@ -56,6 +45,17 @@ qv::Mat4 Rotation(int axis, float degrees) {
 }
 
 }  // namespace
+
+qv::Mat4 Multiply(const qv::Mat4& a, const qv::Mat4& b) {
+  qv::Mat4 r{};
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += a.m[4 * k + row] * b.m[4 * c + k];
+      r.m[4 * c + row] = sum;
+    }
+  return r;
+}
 
 qv::Mat4 TextToClip(const View& view, int width, int height, float textWidth, float textHeight) {
   // The scene is in device pixels; the eye stands where the screen plane

@@ -15,6 +15,9 @@ struct View {
   float shiftX = 0.0f;
 };
 
+/// a x b.
+qv::Mat4 Multiply(const qv::Mat4& a, const qv::Mat4& b);
+
 /// The matrix from the text's frame (font units, (0, 0)-(width, height)) to
 /// clip space, for a viewport of width x height device pixels: the text's
 /// centre at the viewport's centre (moved by shiftX), in perspective. Unturned, one font unit

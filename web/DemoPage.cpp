@@ -8,12 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "BlockGlyphs.h"
 #include "Camera.h"
 #include "PageText.h"
 #include "qv/GlRenderer.h"
+#include "qv/TextBlock.h"
 #include "qv/VelDefaultFont.h"
 #include "qv/VelException.h"
-#include "qv/VelString.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ struct Page {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::string error;
   qvweb::PageText text;
-  qv::VelString laidOut;
+  qv::TextBlockOptions options;
+  qv::TextBlock block;
+  qvweb::BlockGlyphs glyphs;
   qvweb::View view;
   qv::GlRenderer::StrokeStyle style;
   std::unique_ptr<qv::GlRenderer> renderer;
@@ -34,10 +37,10 @@ Page& ThePage() {
 
 void LayOut(Page& page) {
   try {
-    page.laidOut.SetStr(page.text.shiftJis);
+    page.block = qv::TextBlock(page.text.shiftJis, page.options);
   } catch (const qv::VelException& e) {
     page.error = e.message;
-    page.laidOut.Clear();
+    page.block = qv::TextBlock();
   }
 }
 
@@ -91,6 +94,20 @@ EMSCRIPTEN_KEEPALIVE int demo_set_text(const char* utf8) {
 /// The characters the last text had replaced, each once (UTF-8).
 EMSCRIPTEN_KEEPALIVE const char* demo_missing() { return ThePage().text.missing.c_str(); }
 
+/// The block's layout: vertical (0 or 1), wrap (the longest line, font
+/// units; 0 no wrapping), align (0 start, 1 center, 2 end), breaking (0
+/// strict, 1 normal, 2 anywhere) and hanging punctuation (0 or 1).
+EMSCRIPTEN_KEEPALIVE void demo_set_layout(int vertical, float wrap, int align, int breaking,
+                                          int hanging) {
+  Page& page = ThePage();
+  page.options.writingMode = vertical ? qv::WritingMode::kVertical : qv::WritingMode::kHorizontal;
+  page.options.maxLineLength = wrap;
+  page.options.align = static_cast<qv::TextAlign>(align);
+  page.options.lineBreaking = static_cast<qv::LineBreaking>(breaking);
+  page.options.hangingPunctuation = hanging != 0;
+  LayOut(page);
+}
+
 /// Stroke width in device pixels and colour (RGBA, 0-1, straight alpha).
 EMSCRIPTEN_KEEPALIVE void demo_set_style(float width, float r, float g, float b, float a) {
   qv::GlRenderer::StrokeStyle& style = ThePage().style;
@@ -110,8 +127,12 @@ EMSCRIPTEN_KEEPALIVE void demo_set_view(float turnX, float turnY, float pixelsPe
 }
 
 /// The laid-out text's extent in font units.
-EMSCRIPTEN_KEEPALIVE float demo_text_width() { return ThePage().laidOut.GetWidth(); }
-EMSCRIPTEN_KEEPALIVE float demo_text_height() { return ThePage().laidOut.GetHeight(); }
+EMSCRIPTEN_KEEPALIVE float demo_text_width() { return ThePage().block.GetWidth(); }
+EMSCRIPTEN_KEEPALIVE float demo_text_height() { return ThePage().block.GetHeight(); }
+/// Its number of lines (columns when vertical).
+EMSCRIPTEN_KEEPALIVE int demo_line_count() {
+  return static_cast<int>(ThePage().block.GetLineCount());
+}
 
 /// Draws one frame on a drawing buffer of width x height pixels over the
 /// background colour (r, g, b).
@@ -121,10 +142,14 @@ EMSCRIPTEN_KEEPALIVE void demo_draw(int width, int height, float r, float g, flo
   glViewport(0, 0, width, height);
   glClearColor(r, g, b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  const qv::Mat4 mvp = qvweb::TextToClip(page.view, width, height, page.laidOut.GetWidth(),
-                                         page.laidOut.GetHeight());
+  const qv::Mat4 mvp =
+      qvweb::TextToClip(page.view, width, height, page.block.GetWidth(), page.block.GetHeight());
   page.renderer->Begin(width, height);
-  page.renderer->Add(page.laidOut, mvp, page.style);
+  try {
+    page.glyphs.Add(*page.renderer, page.block, page.text.shiftJis, mvp, page.style);
+  } catch (const qv::VelException& e) {
+    page.error = e.message;
+  }
   page.renderer->End();
 }
 

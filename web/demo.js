@@ -12,13 +12,14 @@ const params = new URLSearchParams(location.search);
 const settings = {
   text: params.get('text') ?? kSample,
   mode: params.get('mode') ?? 'horizontal',
-  wrap: Number(params.get('wrap') ?? 600),
+  wrap: Number(params.get('wrap') ?? 560),
   align: params.get('align') ?? 'start',
   breaking: params.get('breaking') ?? 'strict',
+  hanging: params.get('hanging') === '1',
   lineWidth: Number(params.get('lw') ?? 1.5),
   color: '#' + (params.get('color') ?? '1a3f8f'),
   background: '#' + (params.get('bg') ?? 'f7f8fb'),
-  zoom: Number(params.get('zoom') ?? 2),
+  zoom: Number(params.get('zoom') ?? 1.4),
   turnX: Number(params.get('turnx') ?? 0),
   turnY: Number(params.get('turny') ?? 0),
 };
@@ -41,6 +42,7 @@ function report(ok, error) {
     viewport: [window.innerWidth, window.innerHeight],
     textWidth: started ? Module._demo_text_width() : 0,
     textHeight: started ? Module._demo_text_height() : 0,
+    lineCount: started ? Module._demo_line_count() : 0,
     replaced, missing, settings, image: ok ? canvas.toDataURL('image/png') : '',
   };
   fetch(reportPath, {method: 'POST', body: JSON.stringify(body)});
@@ -97,10 +99,8 @@ function applyText() {
 function applyLayout() {
   const align = ['start', 'center', 'end'].indexOf(settings.align);
   const breaking = ['strict', 'normal', 'anywhere'].indexOf(settings.breaking);
-  if (Module._demo_set_layout) {
-    Module._demo_set_layout(settings.mode === 'vertical' ? 1 : 0, settings.wrap,
-                            Math.max(align, 0), Math.max(breaking, 0));
-  }
+  Module._demo_set_layout(settings.mode === 'vertical' ? 1 : 0, settings.wrap,
+                          Math.max(align, 0), Math.max(breaking, 0), settings.hanging ? 1 : 0);
 }
 
 // The controls show the settings and change them.
@@ -108,10 +108,12 @@ function bind(id, key, apply, toValue = (v) => v) {
   const input = document.getElementById(id);
   const output = document.getElementById(id + 'Out');
   const show = () => { if (output) output.textContent = input.value; };
-  input.value = typeof settings[key] === 'string' ? settings[key] : String(settings[key]);
+  const checkbox = input.type === 'checkbox';
+  if (checkbox) input.checked = settings[key];
+  else input.value = String(settings[key]);
   show();
   input.addEventListener('input', () => {
-    settings[key] = toValue(input.value);
+    settings[key] = checkbox ? input.checked : toValue(input.value);
     show();
     apply();
     redraw();
@@ -124,6 +126,7 @@ function bindControls() {
   bind('wrap', 'wrap', applyLayout, Number);
   bind('align', 'align', applyLayout);
   bind('breaking', 'breaking', applyLayout);
+  bind('hanging', 'hanging', applyLayout);
   bind('lineWidth', 'lineWidth', () => {}, Number);
   bind('color', 'color', () => {});
 

@@ -285,6 +285,30 @@ def check_horizontal(report, canvas, text, scale, line_width):
           "the strokes do not span the text")
 
 
+def check_lines(report, canvas, lines, scale, line_width):
+    """Start-aligned lines of double-byte characters, wrapped as lines says."""
+    width, height = DOUBLE_ADVANCE * max(len(l) for l in lines), LINE_PITCH * len(lines)
+    check(report["lineCount"] == len(lines), f"{report['lineCount']} lines, expected {lines}")
+    check(abs(report["textWidth"] - width) < 1e-3 and abs(report["textHeight"] - height) < 1e-3,
+          f"wrapped text measures {report['textWidth']} x {report['textHeight']}, expected "
+          f"{width} x {height}")
+    m = Mapping(canvas, scale, width, height)
+    check_common(canvas, m, line_width)
+    margin = line_width / 2 + 1
+    for k, line in enumerate(lines):
+        bottom = height - LINE_PITCH * (k + 1)
+        for i in range(width // DOUBLE_ADVANCE):
+            x = GLYPH_OFFSET_X + DOUBLE_ADVANCE * i
+            if i < len(line):
+                box = m.box(x, bottom, x + CELL_WIDTH, bottom + CELL_HEIGHT, grow=margin)
+                check(len(canvas.lit(*box)) >= 4 * scale * line_width,
+                      f"line {k}, character {i} ({line[i]}) has no strokes in {box}")
+            else:
+                box = m.box(x - GLYPH_OFFSET_X, bottom, x + DOUBLE_ADVANCE, bottom + LINE_PITCH,
+                            grow=-margin)
+                check(not canvas.lit(*box), f"line {k} is lit after its end, in {box}")
+
+
 def check_vertical(report, canvas, text, per_column, scale, line_width):
     """Columns of per_column double-byte characters, the first at the right."""
     columns = [text[i:i + per_column] for i in range(0, len(text), per_column)]
@@ -378,6 +402,21 @@ def main():
             check_horizontal(report, canvas, text, 3 * scale, 2 * scale)
             first_frames.append(report["firstFrameMs"])
             print(f"browser: {name} ok, first frame {report['firstFrameMs']:.0f} ms")
+
+        # 。 may not start a line: it pulls う onto the next one.
+        report, canvas = run_case(server, args.out_dir, "wrapped",
+                                  {"text": "あいう。えお", "zoom": 3, "lw": 2, "wrap": 102})
+        check_lines(report, canvas, ["あい", "う。え", "お"], 3, 2)
+        first_frames.append(report["firstFrameMs"])
+        print("browser: wrapped ok")
+
+        report, canvas = run_case(server, args.out_dir, "vertical",
+                                  {"text": "縦書きの文", "zoom": 3, "lw": 2, "wrap": 102,
+                                   "mode": "vertical"})
+        check(report["lineCount"] == 2, f"vertical: {report['lineCount']} columns, expected 2")
+        check_vertical(report, canvas, "縦書きの文", 3, 3, 2)
+        first_frames.append(report["firstFrameMs"])
+        print("browser: vertical ok")
 
         report, canvas = run_case(server, args.out_dir, "missing",
                                   {"text": "A\U0001F600B\uD55CC\U0001F600", "wrap": 0})
