@@ -31,6 +31,7 @@ let reported = false;
 let framePending = false;
 let replaced = 0;
 let missing = '';
+const milestones = {};  // ms after navigation: wasm ready, context and font made
 
 // The result the browser test waits for: posted once, after the first frame
 // or on the first error.
@@ -42,7 +43,7 @@ function report(ok, error) {
     viewport: [window.innerWidth, window.innerHeight],
     textWidth: started ? Module._demo_text_width() : 0,
     textHeight: started ? Module._demo_text_height() : 0,
-    lineCount: started ? Module._demo_line_count() : 0,
+    lineCount: started ? Module._demo_line_count() : 0, milestones,
     replaced, missing, settings, image: ok ? canvas.toDataURL('image/png') : '',
   };
   fetch(reportPath, {method: 'POST', body: JSON.stringify(body)});
@@ -155,9 +156,11 @@ function bindControls() {
 
 var Module = {
   onRuntimeInitialized() {
+    milestones.wasmReady = performance.now();
     if (!Module.ccall('demo_start', 'number', ['string'], ['#canvas'])) {
       return fail(Module.UTF8ToString(Module._demo_error()));
     }
+    milestones.started = performance.now();
     started = true;
     if (params.get('ui') === '0') document.getElementById('panel').hidden = true;
     bindControls();

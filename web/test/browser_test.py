@@ -123,6 +123,7 @@ class Canvas:
 class Server:
     def __init__(self, page_dir):
         self.reports = {}
+        self.timings = []
         self.arrived = threading.Condition()
         server = self
 
@@ -345,6 +346,8 @@ def case_url(port, name, **settings):
 
 
 def run_case(server, out_dir, name, settings, scale=1):
+    """Opens the page with settings; the page's report and its canvas. Keeps
+    the page's start-up times in server.timings."""
     browser = Browser(case_url(server.port, name, **settings), scale)
     try:
         report = server.wait("/report/" + name, TIMEOUT_S)
@@ -354,6 +357,7 @@ def run_case(server, out_dir, name, settings, scale=1):
         print(output[-4000:], file=sys.stderr)
         raise Failure(f"{name}: the page posted no verdict within {TIMEOUT_S} s")
     check(report["ok"], f"{name}: the page reports: {report['error']}")
+    server.timings.append(dict(report["milestones"], firstFrame=report["firstFrameMs"]))
     png = base64.b64decode(report["image"].split(",", 1)[1])
     with open(os.path.join(out_dir, name + ".png"), "wb") as f:
         f.write(png)
@@ -370,11 +374,13 @@ def run_case(server, out_dir, name, settings, scale=1):
 
 
 def save_screenshot(server, path):
-    """The demo page as it opens, controls and all, from Chromium's own capture."""
+    """The demo page, controls and all, set vertically and turned a little, from
+    Chromium's own capture."""
     path = os.path.abspath(path)
     if os.path.exists(path):
         os.unlink(path)
-    browser = Browser(f"http://127.0.0.1:{server.port}/index.html", 1,
+    query = "mode=vertical&wrap=340&zoom=1.6&turnx=12&turny=-28"
+    browser = Browser(f"http://127.0.0.1:{server.port}/index.html?{query}", 1,
                       [f"--screenshot={path}", "--hide-scrollbars", "--virtual-time-budget=10000"],
                       window=(1280, 720))
     exited = browser.wait(TIMEOUT_S)
@@ -393,21 +399,18 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.out_dir, exist_ok=True)
     server = Server(args.page_dir)
-    first_frames = []
     try:
         text = "漢字  ABC かな"
         for name, scale in (("horizontal", 1), ("horizontal-dpr2", 2)):
             report, canvas = run_case(server, args.out_dir, name,
                                       {"text": text, "zoom": 3, "lw": 2, "wrap": 0}, scale)
             check_horizontal(report, canvas, text, 3 * scale, 2 * scale)
-            first_frames.append(report["firstFrameMs"])
             print(f"browser: {name} ok, first frame {report['firstFrameMs']:.0f} ms")
 
         # 。 may not start a line: it pulls う onto the next one.
         report, canvas = run_case(server, args.out_dir, "wrapped",
                                   {"text": "あいう。えお", "zoom": 3, "lw": 2, "wrap": 102})
         check_lines(report, canvas, ["あい", "う。え", "お"], 3, 2)
-        first_frames.append(report["firstFrameMs"])
         print("browser: wrapped ok")
 
         report, canvas = run_case(server, args.out_dir, "vertical",
@@ -415,7 +418,6 @@ def main():
                                    "mode": "vertical"})
         check(report["lineCount"] == 2, f"vertical: {report['lineCount']} columns, expected 2")
         check_vertical(report, canvas, "縦書きの文", 3, 3, 2)
-        first_frames.append(report["firstFrameMs"])
         print("browser: vertical ok")
 
         report, canvas = run_case(server, args.out_dir, "missing",
@@ -423,7 +425,6 @@ def main():
         check(report["replaced"] == 3 and report["missing"] == "\U0001F600\uD55C",
               f"missing: replaced {report['replaced']} ({report['missing']!r}), expected 3")
         check(canvas.all_lit(), "missing: nothing is drawn")
-        first_frames.append(report["firstFrameMs"])
         print("browser: missing characters ok")
 
         report, canvas = run_case(server, args.out_dir, "turned",
@@ -432,7 +433,6 @@ def main():
         cells, width = horizontal_cells(text)
         span = max(p[0] for p in lit) - min(p[0] for p in lit)
         check(lit and span < width * 3 * 0.8, f"turned: the text spans {span} px, not foreshortened")
-        first_frames.append(report["firstFrameMs"])
         print("browser: turned ok")
         if args.screenshot:
             save_screenshot(server, args.screenshot)
@@ -444,8 +444,10 @@ def main():
               for f in PAGE_FILES}
     print("browser: page bytes " + ", ".join(f"{f} {sizes[f]}" for f in PAGE_FILES))
     print(f"browser: page total {sum(sizes.values())} bytes, gzip -9 {sum(zipped.values())} bytes")
-    print(f"browser: navigation to first frame, median of {len(first_frames)}: "
-          f"{statistics.median(first_frames):.0f} ms")
+    median = {k: statistics.median(t[k] for t in server.timings) for k in server.timings[0]}
+    print(f"browser: navigation to first frame, median of {len(server.timings)}: "
+          f"{median['firstFrame']:.0f} ms (wasm ready {median['wasmReady']:.0f} ms, WebGL "
+          f"context and font {median['started']:.0f} ms)")
     check(sum(sizes.values()) <= 1 << 20, "the page is larger than 1 MB")
     print("browser: all checks passed")
 
