@@ -8,13 +8,13 @@ namespace qvbench {
 constexpr int kLines = 40;
 constexpr int kPerLine = 50;
 
-// 40 lines of 50 characters; with kana, a third of them hiragana and the
-// rest ASCII, else ASCII alone.
-inline std::string LinesText(bool kana) {
+// 40 lines of 50 characters (or lines of perLine); with kana, a third of
+// them hiragana and the rest ASCII, else ASCII alone.
+inline std::string LinesText(bool kana, int lines = kLines, int perLine = kPerLine) {
   std::string text;
-  for (int line = 0; line < kLines; ++line) {
+  for (int line = 0; line < lines; ++line) {
     if (line) text += '\n';
-    for (int j = 0; j < kPerLine; ++j) {
+    for (int j = 0; j < perLine; ++j) {
       if (kana && (line + j) % 3 == 0) {
         text += '\x82';
         text += static_cast<char>(0x9F + (line * 7 + j) % 83);

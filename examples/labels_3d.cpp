@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     qv::Vec3 at;
     float size;
     const char* name;
-  } boxes[] = {{{-2.5f, 0, -1}, 1.5f, "Box A"}, {{0.5f, 0, -2}, 2.0f, "Box B (2 m)"},
+  } boxes[] = {{{-2.5f, 0, -1}, 1.5f, "Box A"},
+               {{0.5f, 0, -2}, 2.0f, "Box B (2 m)"},
                {{0, 0, 1.5f}, 1.0f, "Box C"}};
   for (const auto& b : boxes) {
     const float s = b.size;
@@ -109,8 +110,8 @@ int main(int argc, char** argv) {
     style.color[2] = i == 2 ? 0.8f : 0;
     style.width = 2.5f;
     renderer.AddBound(frame, Multiply(vp, Face(w, h, {0, 0, 0}, axis, {0, 0, 0})), style);
-    renderer.AddLabel(qv::VelString(names[i]), {axis.x * 1.08f, axis.y * 1.08f, axis.z * 1.08f},
-                      vp, 1.2f, style);
+    renderer.AddLabel(qv::VelString(names[i]), {axis.x * 1.08f, axis.y * 1.08f, axis.z * 1.08f}, vp,
+                      1.2f, style);
   }
   renderer.End();
 

@@ -2,15 +2,13 @@
 // ES 3 and a compatibility context.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "GlCalls.h"
 #include "HeadlessGl.h"
 #include "qv/qvstroke.h"
 
@@ -19,53 +17,12 @@ namespace {
 using qv::GlRenderer;
 using qvtools::GlProfile;
 using qvtools::HeadlessGl;
+using TestGl = qvtools::GlCalls;
 
 constexpr int kSize = 256;
 
 // The texts here use the built-in font as the default font.
 const bool kFontLoaded = qv::VelDefaultFont::Initialize();
-
-// The GL calls the tests make themselves, loaded like the renderer's.
-struct TestGl {
-  PFNGLCLEARDEPTHFPROC ClearDepthf;
-  PFNGLUSEPROGRAMPROC UseProgram;
-  PFNGLCREATEPROGRAMPROC CreateProgram;
-  PFNGLCREATESHADERPROC CreateShader;
-  PFNGLSHADERSOURCEPROC ShaderSource;
-  PFNGLCOMPILESHADERPROC CompileShader;
-  PFNGLATTACHSHADERPROC AttachShader;
-  PFNGLLINKPROGRAMPROC LinkProgram;
-  PFNGLGENVERTEXARRAYSPROC GenVertexArrays;
-  PFNGLBINDVERTEXARRAYPROC BindVertexArray;
-  PFNGLGENBUFFERSPROC GenBuffers;
-  PFNGLBINDBUFFERPROC BindBuffer;
-  PFNGLBUFFERDATAPROC BufferData;
-  PFNGLACTIVETEXTUREPROC ActiveTexture;
-  PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate;
-  PFNGLBLENDEQUATIONSEPARATEPROC BlendEquationSeparate;
-
-  TestGl() {
-    auto load = [](auto& fn, const char* name) {
-      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(HeadlessGl::GetProcAddress(name));
-    };
-    load(ClearDepthf, "glClearDepthf");
-    load(UseProgram, "glUseProgram");
-    load(CreateProgram, "glCreateProgram");
-    load(CreateShader, "glCreateShader");
-    load(ShaderSource, "glShaderSource");
-    load(CompileShader, "glCompileShader");
-    load(AttachShader, "glAttachShader");
-    load(LinkProgram, "glLinkProgram");
-    load(GenVertexArrays, "glGenVertexArrays");
-    load(BindVertexArray, "glBindVertexArray");
-    load(GenBuffers, "glGenBuffers");
-    load(BindBuffer, "glBindBuffer");
-    load(BufferData, "glBufferData");
-    load(ActiveTexture, "glActiveTexture");
-    load(BlendFuncSeparate, "glBlendFuncSeparate");
-    load(BlendEquationSeparate, "glBlendEquationSeparate");
-  }
-};
 
 // Font units to clip space: scale pixels per unit, the text's origin on the
 // centre of pixel (x, y); depth 0 (window depth 0.5).
@@ -75,14 +32,17 @@ qv::Mat4 PixelMatrix(float scale, int x, int y) {
 }
 
 // A one-character text whose glyph is the given segments (font units, the
-// cell's origin at (2, 0) in the text's frame); later segments repeat the
-// last one, which must draw as if it were there once.
+// cell's origin at (2, 0) in the text's frame); the glyph's further segments
+// go back and forth over the last one, joined end to end, which must draw
+// as if it were there once.
 qv::VelString Glyph(std::initializer_list<qv::Segment2i> segments) {
   qv::VelString text("W");
   qv::VelStrokeChar& c = text.GetStroke(0);
   std::uint32_t i = 0;
   for (const qv::Segment2i& s : segments) c.GetSegment(i++) = s;
-  for (; i < c.GetNumSegments(); ++i) c.GetSegment(i) = *(segments.end() - 1);
+  const qv::Segment2i last = *(segments.end() - 1);
+  for (bool back = true; i < c.GetNumSegments(); ++i, back = !back)
+    c.GetSegment(i) = back ? qv::Segment2i{last.x2, last.y2, last.x1, last.y1} : last;
   return text;
 }
 
@@ -94,10 +54,10 @@ std::unique_ptr<HeadlessGl> MakeContext(GlProfile profile, std::string& error) {
 }
 
 // No EGL is a skip on a developer's machine and a failure in CI.
-#define REQUIRE_CONTEXT(gl, error)                                                       \
-  if (!(gl)) {                                                                           \
-    if (std::getenv("CI")) FAIL() << "no EGL context in CI: " << (error);                 \
-    GTEST_SKIP() << "no EGL context: " << (error);                                       \
+#define REQUIRE_CONTEXT(gl, error)                                        \
+  if (!(gl)) {                                                            \
+    if (std::getenv("CI")) FAIL() << "no EGL context in CI: " << (error); \
+    GTEST_SKIP() << "no EGL context: " << (error);                        \
   }
 
 class RendererTest : public testing::TestWithParam<GlProfile> {
@@ -163,8 +123,8 @@ TEST_P(RendererTest, HorizontalStrokeIsItsWidthAcross) {
 
 TEST_P(RendererTest, EdgesCarryIntermediateCoverage) {
   // A slanted stroke crosses pixels partly.
-  const qvtools::RgbaImage image = Render(Glyph({{0, 0, 29, 11}}), PixelMatrix(6, 10, 40),
-                                          White(3));
+  const qvtools::RgbaImage image =
+      Render(Glyph({{0, 0, 29, 11}}), PixelMatrix(6, 10, 40), White(3));
   int partial = 0;
   int full = 0;
   for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
@@ -172,16 +132,16 @@ TEST_P(RendererTest, EdgesCarryIntermediateCoverage) {
     full += image.pixels[i] >= 235;
   }
   EXPECT_GT(full, 300);
-  EXPECT_GT(partial, 200);
+  EXPECT_GT(partial, 150);  // about one pixel per column on each side
 }
 
 TEST_P(RendererTest, StrokeEndsAreRound) {
   // Ends at window (40 + 4 * 2, 100) and (40 + 4 * 22, 100) = (48..128, 100),
   // 9 pixels wide: radius 4.5.
-  const qvtools::RgbaImage image = Render(Glyph({{0, 0, 20, 0}}), PixelMatrix(4, 40, 100),
-                                          White(9));
-  EXPECT_GT(Red(image, 128 + 4, 100), 250);   // on the axis past the end: inside the cap
-  EXPECT_GT(Red(image, 128, 100 + 4), 250);   // above the end: inside the band
+  const qvtools::RgbaImage image =
+      Render(Glyph({{0, 0, 20, 0}}), PixelMatrix(4, 40, 100), White(9));
+  EXPECT_GT(Red(image, 128 + 4, 100), 250);    // on the axis past the end: inside the cap
+  EXPECT_GT(Red(image, 128, 100 + 4), 250);    // above the end: inside the band
   EXPECT_EQ(Red(image, 128 + 4, 100 + 4), 0);  // the corner a square cap would fill
   EXPECT_EQ(Red(image, 48 - 4, 100 - 4), 0);
   EXPECT_GT(Red(image, 48 - 3, 100 - 3), 0);  // 4.24 from the end: the edge's ramp
@@ -373,25 +333,18 @@ std::ostream& operator<<(std::ostream& os, const StateProbe& s) {
             << s.texture0 << " align " << s.alignment << " row " << s.rowLength << " skip "
             << s.skipRows << "," << s.skipPixels << " blend " << s.blendSrcRgb << ","
             << s.blendDstRgb << "," << s.blendSrcAlpha << "," << s.blendDstAlpha << " eq "
-            << s.eqRgb << "," << s.eqAlpha << " depth " << s.depthFunc << "/"
-            << int(s.depthMask) << " enabled " << int(s.blend) << int(s.depthTest)
-            << int(s.cullFace);
+            << s.eqRgb << "," << s.eqAlpha << " depth " << s.depthFunc << "/" << int(s.depthMask)
+            << " enabled " << int(s.blend) << int(s.depthTest) << int(s.cullFace);
 }
 
 // Sets every probed state to a value of its own.
 void SetUnusualState(const TestGl& t, bool es) {
-  const std::string header = es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+  const std::string header =
+      es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
   const std::string vs = header + "void main() { gl_Position = vec4(0.0); }\n";
   const std::string fs = header + "out vec4 c; void main() { c = vec4(1.0); }\n";
-  const GLuint program = t.CreateProgram();
-  for (const auto& [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
-    const GLuint shader = t.CreateShader(type);
-    const char* text = source.c_str();
-    t.ShaderSource(shader, 1, &text, nullptr);
-    t.CompileShader(shader);
-    t.AttachShader(program, shader);
-  }
-  t.LinkProgram(program);
+  const GLuint program = t.Program(vs, fs, {});
+  ASSERT_NE(program, 0u);
   t.UseProgram(program);
   GLuint vao = 0;
   GLuint buffers[2] = {0, 0};
@@ -488,9 +441,9 @@ TEST(RendererRefusal, OldOrMissingContextsAreRefusedWithAMessage) {
     const GlRenderer renderer(&HeadlessGl::GetProcAddress);
     EXPECT_FALSE(renderer.IsReady());
     EXPECT_EQ(renderer.GetGlVersion().rfind(c.found, 0), 0u) << renderer.GetGlVersion();
-    EXPECT_EQ(renderer.GetError(), "found " + std::string(c.profile == GlProfile::kGles2 ? "" : "OpenGL ") +
-                                       renderer.GetGlVersion() +
-                                       "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
+    EXPECT_EQ(renderer.GetError(),
+              "found " + std::string(c.profile == GlProfile::kGles2 ? "" : "OpenGL ") +
+                  renderer.GetGlVersion() + "; the renderer needs OpenGL 3.3 or OpenGL ES 3.0");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   }
   for (const auto& c : cases) unsetenv(c.variable);

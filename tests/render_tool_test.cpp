@@ -150,9 +150,9 @@ TEST_F(RenderToolTest, HelpNamesEveryOption) {
   std::ifstream in(out);
   std::stringstream help;
   help << in.rdbuf();
-  for (const char* option : {"--output", "--file", "--size", "--scale", "--angles", "--color",
-                             "--background", "--line-width", "--bound", "--bound-color", "--gles",
-                             "--fixed-function"})
+  for (const char* option :
+       {"--output", "--file", "--size", "--scale", "--angles", "--color", "--background",
+        "--line-width", "--bound", "--bound-color", "--gles", "--fixed-function"})
     EXPECT_NE(help.str().find(option), std::string::npos) << option;
 }
 

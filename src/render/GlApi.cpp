@@ -6,25 +6,35 @@
 #endif
 
 namespace qv::render {
+namespace {
+
+template <typename F>
+void LoadOne(void* (*loader)(const char*), const char* name, F& fn, std::string& missing) {
+  fn = reinterpret_cast<F>(loader(name));
+  if (fn == nullptr && missing.empty()) missing = name;
+}
+
+}  // namespace
 
 bool LoadGlFunctions(void* (*loader)(const char*), GlFunctions& fn, std::string& missing) {
   missing.clear();
 #ifdef __EMSCRIPTEN__
-  if (!loader) {
+  if (loader == nullptr) {
     // The WebGL 2 functions are linked: take their addresses.
-#define QV_GL_LINKED(ret, name, params) fn.name = reinterpret_cast<ret(QV_GLAPI*) params>(&gl##name);
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage,bugprone-macro-parentheses): expands the list
+#define QV_GL_LINKED(ret, name, params) \
+  fn.name = reinterpret_cast<ret(QV_GLAPI*) params>(&gl##name);
     QV_GL_FUNCTIONS(QV_GL_LINKED)
 #undef QV_GL_LINKED
     return true;
   }
 #endif
-  if (!loader) {
+  if (loader == nullptr) {
     missing = "a function loader";
     return false;
   }
-#define QV_GL_LOAD(ret, name, params)                                  \
-  fn.name = reinterpret_cast<ret(QV_GLAPI*) params>(loader("gl" #name)); \
-  if (!fn.name && missing.empty()) missing = "gl" #name;
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage,bugprone-macro-parentheses): expands the list
+#define QV_GL_LOAD(ret, name, params) LoadOne(loader, "gl" #name, fn.name, missing);
   QV_GL_FUNCTIONS(QV_GL_LOAD)
 #undef QV_GL_LOAD
   return missing.empty();

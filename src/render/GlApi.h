@@ -80,62 +80,63 @@ constexpr GLboolean kFalse = 0;
 // written once and expands into the table, the loader and the Emscripten
 // binding.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage)
-#define QV_GL_FUNCTIONS(X)                                                                   \
-  X(const GLubyte*, GetString, (GLenum name))                                                \
-  X(GLenum, GetError, ())                                                                    \
-  X(void, GetIntegerv, (GLenum pname, GLint * data))                                         \
-  X(void, GetBooleanv, (GLenum pname, GLboolean * data))                                     \
-  X(GLboolean, IsEnabled, (GLenum cap))                                                      \
-  X(void, Enable, (GLenum cap))                                                              \
-  X(void, Disable, (GLenum cap))                                                             \
-  X(void, BlendFuncSeparate, (GLenum sRgb, GLenum dRgb, GLenum sAlpha, GLenum dAlpha))       \
-  X(void, BlendEquationSeparate, (GLenum rgb, GLenum alpha))                                 \
-  X(void, DepthFunc, (GLenum func))                                                          \
-  X(void, DepthMask, (GLboolean flag))                                                       \
-  X(GLuint, CreateShader, (GLenum type))                                                     \
-  X(void, ShaderSource, (GLuint s, GLsizei n, const GLchar* const* text, const GLint* len))  \
-  X(void, CompileShader, (GLuint s))                                                         \
-  X(void, GetShaderiv, (GLuint s, GLenum pname, GLint * out))                                \
-  X(void, GetShaderInfoLog, (GLuint s, GLsizei size, GLsizei * len, GLchar * log))           \
-  X(void, DeleteShader, (GLuint s))                                                          \
-  X(GLuint, CreateProgram, ())                                                               \
-  X(void, AttachShader, (GLuint p, GLuint s))                                                \
-  X(void, BindAttribLocation, (GLuint p, GLuint index, const GLchar* name))                  \
-  X(void, LinkProgram, (GLuint p))                                                           \
-  X(void, GetProgramiv, (GLuint p, GLenum pname, GLint * out))                               \
-  X(void, GetProgramInfoLog, (GLuint p, GLsizei size, GLsizei * len, GLchar * log))          \
-  X(void, DeleteProgram, (GLuint p))                                                         \
-  X(void, UseProgram, (GLuint p))                                                            \
-  X(GLint, GetUniformLocation, (GLuint p, const GLchar* name))                               \
-  X(void, Uniform1i, (GLint loc, GLint v))                                                   \
-  X(void, Uniform4f, (GLint loc, GLfloat x, GLfloat y, GLfloat z, GLfloat w))                \
-  X(void, GenVertexArrays, (GLsizei n, GLuint * out))                                        \
-  X(void, DeleteVertexArrays, (GLsizei n, const GLuint* names))                              \
-  X(void, BindVertexArray, (GLuint vao))                                                     \
-  X(void, GenBuffers, (GLsizei n, GLuint * out))                                             \
-  X(void, DeleteBuffers, (GLsizei n, const GLuint* names))                                   \
-  X(void, BindBuffer, (GLenum target, GLuint buffer))                                        \
-  X(void, BufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage))      \
+#define QV_GL_FUNCTIONS(X)                                                                    \
+  X(const GLubyte*, GetString, (GLenum name))                                                 \
+  X(GLenum, GetError, ())                                                                     \
+  X(void, GetIntegerv, (GLenum pname, GLint * data))                                          \
+  X(void, GetBooleanv, (GLenum pname, GLboolean * data))                                      \
+  X(GLboolean, IsEnabled, (GLenum cap))                                                       \
+  X(void, Enable, (GLenum cap))                                                               \
+  X(void, Disable, (GLenum cap))                                                              \
+  X(void, BlendFuncSeparate, (GLenum sRgb, GLenum dRgb, GLenum sAlpha, GLenum dAlpha))        \
+  X(void, BlendEquationSeparate, (GLenum rgb, GLenum alpha))                                  \
+  X(void, DepthFunc, (GLenum func))                                                           \
+  X(void, DepthMask, (GLboolean flag))                                                        \
+  X(GLuint, CreateShader, (GLenum type))                                                      \
+  X(void, ShaderSource, (GLuint s, GLsizei n, const GLchar* const* text, const GLint* len))   \
+  X(void, CompileShader, (GLuint s))                                                          \
+  X(void, GetShaderiv, (GLuint s, GLenum pname, GLint * out))                                 \
+  X(void, GetShaderInfoLog, (GLuint s, GLsizei size, GLsizei * len, GLchar * log))            \
+  X(void, DeleteShader, (GLuint s))                                                           \
+  X(GLuint, CreateProgram, ())                                                                \
+  X(void, AttachShader, (GLuint p, GLuint s))                                                 \
+  X(void, BindAttribLocation, (GLuint p, GLuint index, const GLchar* name))                   \
+  X(void, LinkProgram, (GLuint p))                                                            \
+  X(void, GetProgramiv, (GLuint p, GLenum pname, GLint * out))                                \
+  X(void, GetProgramInfoLog, (GLuint p, GLsizei size, GLsizei * len, GLchar * log))           \
+  X(void, DeleteProgram, (GLuint p))                                                          \
+  X(void, UseProgram, (GLuint p))                                                             \
+  X(GLint, GetUniformLocation, (GLuint p, const GLchar* name))                                \
+  X(void, Uniform1i, (GLint loc, GLint v))                                                    \
+  X(void, Uniform4f, (GLint loc, GLfloat x, GLfloat y, GLfloat z, GLfloat w))                 \
+  X(void, GenVertexArrays, (GLsizei n, GLuint * out))                                         \
+  X(void, DeleteVertexArrays, (GLsizei n, const GLuint* names))                               \
+  X(void, BindVertexArray, (GLuint vao))                                                      \
+  X(void, GenBuffers, (GLsizei n, GLuint * out))                                              \
+  X(void, DeleteBuffers, (GLsizei n, const GLuint* names))                                    \
+  X(void, BindBuffer, (GLenum target, GLuint buffer))                                         \
+  X(void, BufferData, (GLenum target, GLsizeiptr size, const void* data, GLenum usage))       \
   X(void, BufferSubData, (GLenum target, GLintptr offset, GLsizeiptr size, const void* data)) \
-  X(void, VertexAttribPointer,                                                               \
-    (GLuint index, GLint size, GLenum type, GLboolean norm, GLsizei stride, const void* p))  \
-  X(void, EnableVertexAttribArray, (GLuint index))                                           \
-  X(void, VertexAttribDivisor, (GLuint index, GLuint divisor))                               \
-  X(void, DrawArraysInstanced, (GLenum mode, GLint first, GLsizei count, GLsizei instances)) \
-  X(void, GenTextures, (GLsizei n, GLuint * out))                                            \
-  X(void, DeleteTextures, (GLsizei n, const GLuint* names))                                  \
-  X(void, BindTexture, (GLenum target, GLuint texture))                                      \
-  X(void, ActiveTexture, (GLenum unit))                                                      \
-  X(void, TexParameteri, (GLenum target, GLenum pname, GLint value))                         \
-  X(void, TexImage2D,                                                                        \
-    (GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,         \
-     GLenum format, GLenum type, const void* pixels))                                        \
-  X(void, TexSubImage2D,                                                                     \
-    (GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,      \
-     GLenum type, const void* pixels))                                                       \
+  X(void, VertexAttribPointer,                                                                \
+    (GLuint index, GLint size, GLenum type, GLboolean norm, GLsizei stride, const void* p))   \
+  X(void, EnableVertexAttribArray, (GLuint index))                                            \
+  X(void, VertexAttribDivisor, (GLuint index, GLuint divisor))                                \
+  X(void, DrawArraysInstanced, (GLenum mode, GLint first, GLsizei count, GLsizei instances))  \
+  X(void, GenTextures, (GLsizei n, GLuint * out))                                             \
+  X(void, DeleteTextures, (GLsizei n, const GLuint* names))                                   \
+  X(void, BindTexture, (GLenum target, GLuint texture))                                       \
+  X(void, ActiveTexture, (GLenum unit))                                                       \
+  X(void, TexParameteri, (GLenum target, GLenum pname, GLint value))                          \
+  X(void, TexImage2D,                                                                         \
+    (GLenum target, GLint level, GLint internal, GLsizei w, GLsizei h, GLint border,          \
+     GLenum format, GLenum type, const void* pixels))                                         \
+  X(void, TexSubImage2D,                                                                      \
+    (GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,       \
+     GLenum type, const void* pixels))                                                        \
   X(void, PixelStorei, (GLenum pname, GLint value))
 
 struct GlFunctions {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): a declarator, not an expression
 #define QV_GL_MEMBER(ret, name, params) ret(QV_GLAPI* name) params = nullptr;
   QV_GL_FUNCTIONS(QV_GL_MEMBER)
 #undef QV_GL_MEMBER

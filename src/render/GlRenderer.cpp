@@ -2,7 +2,7 @@
 #include "qv/GlRenderer.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "render/GlApi.h"
 #include "render/GlState.h"
 #include "render/Shaders.h"
+#include "text/GlyphPlacement.h"
 
 namespace qv {
 
@@ -21,9 +22,9 @@ namespace {
 // of VelString::AppendLineVertices with the text's record index in the first
 // z. The stream starts and ends with a pad, so every segment has neighbours.
 constexpr std::size_t kFloatsPerSegment = 6;
-constexpr GLsizei kSegmentBytes = kFloatsPerSegment * sizeof(float);
+constexpr GLsizei kSegmentBytes = static_cast<GLsizei>(kFloatsPerSegment * sizeof(float));
 constexpr float kPad[kFloatsPerSegment] = {0, 0, -1, 0, 0, 0};
-constexpr std::size_t kFloatsPerText = kTexelsPerText * 4;
+constexpr std::size_t kFloatsPerText = std::size_t{kTexelsPerText} * 4;
 
 // "OpenGL ES 3.2 Mesa ..." or "4.5 (Core Profile) Mesa ...": the API and
 // the major and minor version.
@@ -31,7 +32,11 @@ bool ParseVersion(const std::string& version, bool& es, int& major, int& minor) 
   es = version.rfind("OpenGL ES", 0) == 0;
   const std::size_t digit = version.find_first_of("0123456789");
   if (digit == std::string::npos) return false;
-  return std::sscanf(version.c_str() + digit, "%d.%d", &major, &minor) == 2;
+  char* end = nullptr;
+  major = static_cast<int>(std::strtol(version.c_str() + digit, &end, 10));
+  if (*end != '.') return false;
+  minor = static_cast<int>(std::strtol(end + 1, &end, 10));
+  return true;
 }
 
 std::string FirstLine(const std::string& s) {
@@ -40,8 +45,35 @@ std::string FirstLine(const std::string& s) {
 }
 
 void Multiply(const Mat4& m, const Vec3& v, float out[4]) {
-  for (int r = 0; r < 4; ++r) out[r] = m.m[r] * v.x + m.m[4 + r] * v.y + m.m[8 + r] * v.z + m.m[12 + r];
+  for (int r = 0; r < 4; ++r)
+    out[r] = m.m[r] * v.x + m.m[4 + r] * v.y + m.m[8 + r] * v.z + m.m[12 + r];
 }
+
+// Floats appended frame after frame. Unlike std::vector::resize, growing
+// writes nothing: the caller fills what it grows by.
+class FloatStream {
+ public:
+  float* Grow(std::size_t count) {
+    if (m_size + count > m_capacity) {
+      m_capacity = std::max(m_capacity * 2, m_size + count);
+      auto bigger = std::make_unique<float[]>(m_capacity);
+      std::copy(m_data.get(), m_data.get() + m_size, bigger.get());
+      m_data = std::move(bigger);
+    }
+    float* p = m_data.get() + m_size;
+    m_size += count;
+    return p;
+  }
+  void Append(const float* p, std::size_t count) { std::copy(p, p + count, Grow(count)); }
+  void Clear() noexcept { m_size = 0; }
+  std::size_t size() const noexcept { return m_size; }
+  const float* data() const noexcept { return m_data.get(); }
+
+ private:
+  std::unique_ptr<float[]> m_data;
+  std::size_t m_size = 0;
+  std::size_t m_capacity = 0;
+};
 
 }  // namespace
 
@@ -72,8 +104,8 @@ struct GlRenderer::Impl {
   GLsizei recordRows = 0;  // rows allocated
   GLsizei maxRecordRows = 0;
   float viewportSize[2] = {1, 1};
-  std::vector<float> records;    // kFloatsPerText per text
-  std::vector<float> stream[2];  // [depthTest]
+  std::vector<float> records;  // kFloatsPerText per text
+  FloatStream stream[2];       // [depthTest]
   std::vector<RetainedDraw> retainedDraws;
   std::vector<Retained> retained;  // handle - 1
   FrameStats stats;
@@ -82,9 +114,7 @@ struct GlRenderer::Impl {
   bool Init(ProcLoader loader);
   GLuint Compile(GLenum type, const std::string& source);
   void DeleteAll();
-  std::size_t MaxTexts() const {
-    return static_cast<std::size_t>(maxRecordRows) * kTextsPerRow;
-  }
+  std::size_t MaxTexts() const { return static_cast<std::size_t>(maxRecordRows) * kTextsPerRow; }
 
   // The record of a text to be drawn, or nullptr when the frame is full.
   float* NewRecord(const StrokeStyle& style, bool label) {
@@ -101,22 +131,65 @@ struct GlRenderer::Impl {
   }
   float* NewTextRecord(const Mat4& mvp, const StrokeStyle& style) {
     float* r = NewRecord(style, false);
-    if (r) std::copy(mvp.m, mvp.m + 16, r);
+    if (r != nullptr) std::copy(mvp.m, mvp.m + 16, r);
     return r;
   }
   std::size_t LastRecord() const { return records.size() / kFloatsPerText - 1; }
 
-  // Queues the segments that append(out) adds to the stream for the last
-  // record: the one path every kind of streamed text takes.
-  template <typename Append>
-  void Stream(const StrokeStyle& style, Append&& append) {
-    std::vector<float>& out = stream[style.depthTest ? 1 : 0];
-    const std::size_t start = out.size();
-    append(out);
-    const auto index = static_cast<float>(LastRecord());
-    float* const end = out.data() + out.size();
-    for (float* p = out.data() + start + 2; p < end; p += kFloatsPerSegment) *p = index;
+  // The record of a label of w x h font units; nullptr when its anchor is
+  // behind the eye or the frame is full.
+  float* NewLabelRecord(float w, float h, const Vec3& anchor, const Mat4& viewProjection,
+                        float pixelsPerUnit, const StrokeStyle& style, LabelAlign align) {
+    float clip[4];
+    Multiply(viewProjection, anchor, clip);
+    if (!(clip[3] > 0.0f)) return nullptr;
+    float* r = NewRecord(style, true);
+    if (r == nullptr) return nullptr;
+    const bool centreX = align == LabelAlign::kCenter || align == LabelAlign::kBottom;
+    const bool centreY = align == LabelAlign::kCenter || align == LabelAlign::kLeft;
+    std::copy(clip, clip + 4, r);
+    r[4] = pixelsPerUnit;
+    r[5] = centreX ? -w / 2 : 0.0f;
+    r[6] = centreY ? -h / 2 : 0.0f;
+    return r;
   }
+
+  // Queues the segments of text for the last record, read straight from its
+  // strokes: the per-segment path, a handful of instructions each.
+  void StreamText(const VelString& text, bool depthTest) {
+    const std::uint32_t strokes = text.GetStrokeCount();
+    auto stroke = [&text](std::size_t i) -> const VelStrokeChar& {
+      return text.GetStroke(static_cast<std::uint32_t>(i));
+    };
+    std::size_t segments = 0;
+    for (std::uint32_t i = 0; i < strokes; ++i) segments += stroke(i).GetNumSegments();
+    float* p = stream[depthTest ? 1 : 0].Grow(segments * kFloatsPerSegment);
+    const auto index = static_cast<float>(LastRecord());
+    detail::ForEachPlacedGlyph(
+        strokes, stroke, text.GetHeight(),
+        [&p, index](const Segment2i* s, std::uint32_t count, float x, float y) {
+          for (const Segment2i* end = s + count; s != end; ++s, p += kFloatsPerSegment) {
+            p[0] = x + static_cast<float>(s->x1);
+            p[1] = y + static_cast<float>(s->y1);
+            p[2] = index;
+            p[3] = x + static_cast<float>(s->x2);
+            p[4] = y + static_cast<float>(s->y2);
+            p[5] = 0.0f;
+          }
+        });
+  }
+
+  // Queues segments in the layout of VelString::AppendLineVertices (6
+  // floats each) for the last record: the path of any other kind of text.
+  void StreamSegments(const std::vector<float>& segments, bool depthTest) {
+    float* p = stream[depthTest ? 1 : 0].Grow(segments.size());
+    const auto index = static_cast<float>(LastRecord());
+    std::copy(segments.begin(), segments.end(), p);
+    for (float* end = p + segments.size(); p < end; p += kFloatsPerSegment) p[2] = index;
+  }
+
+  // Uploads segments (AppendLineVertices' layout) into a retained text.
+  TextHandle UploadSegments(const std::vector<float>& segments);
 
   void SetAttributes(std::size_t firstByte) const;
   void Draw();
@@ -129,7 +202,7 @@ GLuint GlRenderer::Impl::Compile(GLenum type, const std::string& source) {
   gl.CompileShader(shader);
   GLint ok = 0;
   gl.GetShaderiv(shader, kCompileStatus, &ok);
-  if (!ok) {
+  if (ok == 0) {
     char log[512] = {};
     gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
     error = std::string(type == kVertexShader ? "vertex" : "fragment") +
@@ -144,21 +217,23 @@ void GlRenderer::Impl::SetAttributes(std::size_t firstByte) const {
   for (GLuint i = 0; i < kAttributeCount; ++i) {
     // Attribute i reads segment (instance + i / 2) of the padded stream: the
     // previous one, this one, the next one.
-    const std::size_t offset = firstByte + (i / 2) * kSegmentBytes + (i % 2) * 3 * sizeof(float);
-    gl.VertexAttribPointer(i, 3, kFloat, kFalse, kSegmentBytes,
-                           reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
+    const std::size_t offset =
+        firstByte + std::size_t{i / 2} * kSegmentBytes + std::size_t{i % 2} * 3 * sizeof(float);
+    gl.VertexAttribPointer(
+        i, 3, kFloat, kFalse, kSegmentBytes,
+        reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
   }
 }
 
 bool GlRenderer::Impl::Init(ProcLoader loader) {
   std::string missing;
   const bool loaded = LoadGlFunctions(loader, gl, missing);
-  if (!gl.GetString) {
+  if (gl.GetString == nullptr) {
     error = "no OpenGL: cannot load " + missing;
     return false;
   }
   const GLubyte* raw = gl.GetString(kVersion);
-  if (!raw) {
+  if (raw == nullptr) {
     error = "no OpenGL: glGetString(GL_VERSION) gives nothing (is a context current?)";
     return false;
   }
@@ -180,21 +255,22 @@ bool GlRenderer::Impl::Init(ProcLoader loader) {
   }
 
   const GLuint vs = Compile(kVertexShader, VertexShader(es));
-  const GLuint fs = vs ? Compile(kFragmentShader, FragmentShader(es)) : 0;
-  if (!fs) {
-    if (vs) gl.DeleteShader(vs);
+  const GLuint fs = vs != 0 ? Compile(kFragmentShader, FragmentShader(es)) : 0;
+  if (fs == 0) {
+    if (vs != 0) gl.DeleteShader(vs);
     return false;
   }
   program = gl.CreateProgram();
   gl.AttachShader(program, vs);
   gl.AttachShader(program, fs);
-  for (GLuint i = 0; i < kAttributeCount; ++i) gl.BindAttribLocation(program, i, kAttributeNames[i]);
+  for (GLuint i = 0; i < kAttributeCount; ++i)
+    gl.BindAttribLocation(program, i, kAttributeNames[i]);
   gl.LinkProgram(program);
   gl.DeleteShader(vs);
   gl.DeleteShader(fs);
   GLint linked = 0;
   gl.GetProgramiv(program, kLinkStatus, &linked);
-  if (!linked) {
+  if (linked == 0) {
     char log[512] = {};
     gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
     error = "the program does not link: " + FirstLine(log);
@@ -230,8 +306,8 @@ bool GlRenderer::Impl::Init(ProcLoader loader) {
 void GlRenderer::Impl::DeleteAll() {
   if (!ready) return;
   for (const Retained& r : retained) {
-    if (r.vao) gl.DeleteVertexArrays(1, &r.vao);
-    if (r.buffer) gl.DeleteBuffers(1, &r.buffer);
+    if (r.vao != 0) gl.DeleteVertexArrays(1, &r.vao);
+    if (r.buffer != 0) gl.DeleteBuffers(1, &r.buffer);
   }
   gl.DeleteVertexArrays(1, &streamVao);
   gl.DeleteBuffers(1, &streamBuffer);
@@ -262,8 +338,9 @@ void GlRenderer::Impl::Draw() {
     gl.TexSubImage2D(kTexture2d, 0, 0, 0, kRecordTextureWidth, fullRows, kRgba, kFloat,
                      records.data());
   if (const std::size_t rest = texts % kTextsPerRow; rest != 0)
-    gl.TexSubImage2D(kTexture2d, 0, 0, fullRows, static_cast<GLsizei>(rest * kTexelsPerText), 1,
-                     kRgba, kFloat, records.data() + fullRows * kTextsPerRow * kFloatsPerText);
+    gl.TexSubImage2D(
+        kTexture2d, 0, 0, fullRows, static_cast<GLsizei>(rest * kTexelsPerText), 1, kRgba, kFloat,
+        records.data() + static_cast<std::size_t>(fullRows) * kTextsPerRow * kFloatsPerText);
   pending.bytesUploaded += records.size() * sizeof(float);
 
   GLint viewport[4] = {0, 0, 0, 0};
@@ -275,7 +352,7 @@ void GlRenderer::Impl::Draw() {
   std::size_t bytes[2] = {0, 0};
   for (int d = 0; d < 2; ++d) {
     if (stream[d].size() > kFloatsPerSegment) {
-      stream[d].insert(stream[d].end(), kPad, kPad + kFloatsPerSegment);
+      stream[d].Append(kPad, kFloatsPerSegment);
       bytes[d] = stream[d].size() * sizeof(float);
     }
   }
@@ -283,8 +360,9 @@ void GlRenderer::Impl::Draw() {
   gl.BindBuffer(kArrayBuffer, streamBuffer);
   if (bytes[0] + bytes[1] > 0) {
     gl.BufferData(kArrayBuffer, static_cast<GLsizeiptr>(bytes[0] + bytes[1]), nullptr, kStreamDraw);
-    if (bytes[0]) gl.BufferSubData(kArrayBuffer, 0, static_cast<GLsizeiptr>(bytes[0]), stream[0].data());
-    if (bytes[1])
+    if (bytes[0] != 0)
+      gl.BufferSubData(kArrayBuffer, 0, static_cast<GLsizeiptr>(bytes[0]), stream[0].data());
+    if (bytes[1] != 0)
       gl.BufferSubData(kArrayBuffer, static_cast<GLintptr>(bytes[0]),
                        static_cast<GLsizeiptr>(bytes[1]), stream[1].data());
     pending.bytesUploaded += bytes[0] + bytes[1];
@@ -297,15 +375,15 @@ void GlRenderer::Impl::Draw() {
   gl.DepthMask(kFalse);
   gl.DepthFunc(kLequal);
   for (int d = 1; d >= 0; --d) {
-    if (d) {
+    if (d == 1) {
       gl.Enable(kDepthTest);
     } else {
       gl.Disable(kDepthTest);
     }
-    if (bytes[d]) {
+    if (bytes[d] != 0) {
       const auto segments = static_cast<GLsizei>(bytes[d] / kSegmentBytes - 2);
       gl.BindVertexArray(streamVao);
-      SetAttributes(d ? bytes[0] : 0);
+      SetAttributes(d == 1 ? bytes[0] : 0);
       gl.Uniform1i(textBaseLocation, 0);
       gl.DrawArraysInstanced(kTriangleStrip, 0, 4, segments);
       ++pending.drawCalls;
@@ -325,7 +403,7 @@ void GlRenderer::Impl::Draw() {
 
 GlRenderer::GlRenderer(ProcLoader loader) : m_impl(std::make_unique<Impl>()) {
   m_impl->ready = m_impl->Init(loader);
-  if (!m_impl->ready && m_impl->program) {
+  if (!m_impl->ready && m_impl->program != 0) {
     m_impl->gl.DeleteProgram(m_impl->program);
     m_impl->program = 0;
   }
@@ -362,80 +440,76 @@ void GlRenderer::Begin(int viewportWidth, int viewportHeight) {
   r.viewportSize[1] = static_cast<float>(std::max(viewportHeight, 1));
   r.records.clear();
   r.retainedDraws.clear();
-  for (std::vector<float>& s : r.stream) s.assign(kPad, kPad + kFloatsPerSegment);
+  for (FloatStream& s : r.stream) {
+    s.Clear();
+    s.Append(kPad, kFloatsPerSegment);
+  }
   r.pending = FrameStats{};
 }
 
 void GlRenderer::Add(const VelString& text, const Mat4& mvp, const StrokeStyle& style) {
-  if (!IsReady() || text.GetStrokeCount() == 0 || !m_impl->NewTextRecord(mvp, style)) return;
-  m_impl->Stream(style, [&text](std::vector<float>& out) { text.AppendLineVertices(out); });
+  if (!IsReady() || text.GetStrokeCount() == 0 || m_impl->NewTextRecord(mvp, style) == nullptr)
+    return;
+  m_impl->StreamText(text, style.depthTest);
 }
 
 void GlRenderer::AddBound(const VelString& text, const Mat4& mvp, const StrokeStyle& style) {
-  if (!IsReady() || !m_impl->NewTextRecord(mvp, style)) return;
+  if (!IsReady() || m_impl->NewTextRecord(mvp, style) == nullptr) return;
   const float w = text.GetWidth();
   const float h = text.GetHeight();
-  m_impl->Stream(style, [w, h](std::vector<float>& out) {
-    const float corners[5][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
-    for (int i = 0; i < 4; ++i) {
-      const float s[kFloatsPerSegment] = {corners[i][0],     corners[i][1],     0,
-                                          corners[i + 1][0], corners[i + 1][1], 0};
-      out.insert(out.end(), s, s + kFloatsPerSegment);
-    }
-  });
+  const float corners[5][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
+  std::vector<float> segments;
+  for (int i = 0; i < 4; ++i)
+    segments.insert(segments.end(),
+                    {corners[i][0], corners[i][1], 0, corners[i + 1][0], corners[i + 1][1], 0});
+  m_impl->StreamSegments(segments, style.depthTest);
 }
 
 void GlRenderer::AddLabel(const VelString& text, const Vec3& anchor, const Mat4& viewProjection,
                           float pixelsPerUnit, const StrokeStyle& style, LabelAlign align) {
-  if (!IsReady() || text.GetStrokeCount() == 0) return;
-  float clip[4];
-  Multiply(viewProjection, anchor, clip);
-  if (!(clip[3] > 0.0f)) return;
-  float* record = m_impl->NewRecord(style, true);
-  if (!record) return;
-  const float w = text.GetWidth();
-  const float h = text.GetHeight();
-  const bool centreX = align == LabelAlign::kCenter || align == LabelAlign::kBottom;
-  const bool centreY = align == LabelAlign::kCenter || align == LabelAlign::kLeft;
-  std::copy(clip, clip + 4, record);
-  record[4] = pixelsPerUnit;
-  record[5] = centreX ? -w / 2 : 0.0f;
-  record[6] = centreY ? -h / 2 : 0.0f;
-  m_impl->Stream(style, [&text](std::vector<float>& out) { text.AppendLineVertices(out); });
+  if (IsReady() && text.GetStrokeCount() != 0 &&
+      m_impl->NewLabelRecord(text.GetWidth(), text.GetHeight(), anchor, viewProjection,
+                             pixelsPerUnit, style, align) != nullptr)
+    m_impl->StreamText(text, style.depthTest);
 }
 
 GlRenderer::TextHandle GlRenderer::Upload(const VelString& text) {
   if (!IsReady()) return 0;
-  Impl& r = *m_impl;
+  std::vector<float> segments;
+  text.AppendLineVertices(segments);
+  return m_impl->UploadSegments(segments);
+}
+
+GlRenderer::TextHandle GlRenderer::Impl::UploadSegments(const std::vector<float>& segments) {
+  if (segments.empty()) return 0;
   std::vector<float> data(kPad, kPad + kFloatsPerSegment);
-  text.AppendLineVertices(data);
-  const std::size_t segments = data.size() / kFloatsPerSegment - 1;
-  if (segments == 0) return 0;
+  data.insert(data.end(), segments.begin(), segments.end());
+  for (std::size_t i = kFloatsPerSegment + 2; i < data.size(); i += kFloatsPerSegment) data[i] = 0;
   data.insert(data.end(), kPad, kPad + kFloatsPerSegment);
-  r.retained.emplace_back();
-  Impl::Retained& t = r.retained.back();
-  t.segments = segments;
+  retained.emplace_back();
+  Retained& t = retained.back();
+  t.segments = segments.size() / kFloatsPerSegment;
   std::unique_ptr<SavedGlState> saved;
-  if (r.restore) saved = std::make_unique<SavedGlState>(r.gl);
-  r.gl.GenVertexArrays(1, &t.vao);
-  r.gl.GenBuffers(1, &t.buffer);
-  r.gl.BindVertexArray(t.vao);
-  r.gl.BindBuffer(kArrayBuffer, t.buffer);
-  r.gl.BufferData(kArrayBuffer, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                  kStaticDraw);
+  if (restore) saved = std::make_unique<SavedGlState>(gl);
+  gl.GenVertexArrays(1, &t.vao);
+  gl.GenBuffers(1, &t.buffer);
+  gl.BindVertexArray(t.vao);
+  gl.BindBuffer(kArrayBuffer, t.buffer);
+  gl.BufferData(kArrayBuffer, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                kStaticDraw);
   for (GLuint i = 0; i < kAttributeCount; ++i) {
-    r.gl.EnableVertexAttribArray(i);
-    r.gl.VertexAttribDivisor(i, 1);
+    gl.EnableVertexAttribArray(i);
+    gl.VertexAttribDivisor(i, 1);
   }
-  r.SetAttributes(0);
-  if (saved) saved->Restore(r.gl);
-  return static_cast<TextHandle>(r.retained.size());
+  SetAttributes(0);
+  if (saved) saved->Restore(gl);
+  return static_cast<TextHandle>(retained.size());
 }
 
 void GlRenderer::AddRetained(TextHandle text, const Mat4& mvp, const StrokeStyle& style) {
   Impl& r = *m_impl;
   if (!IsReady() || text == 0 || text > r.retained.size() || r.retained[text - 1].vao == 0) return;
-  if (!r.NewTextRecord(mvp, style)) return;
+  if (r.NewTextRecord(mvp, style) == nullptr) return;
   r.retainedDraws.push_back({text, r.LastRecord(), style.depthTest});
 }
 
@@ -443,12 +517,13 @@ void GlRenderer::Release(TextHandle text) {
   Impl& r = *m_impl;
   if (!IsReady() || text == 0 || text > r.retained.size()) return;
   Impl::Retained& t = r.retained[text - 1];
-  if (t.vao) r.gl.DeleteVertexArrays(1, &t.vao);
-  if (t.buffer) r.gl.DeleteBuffers(1, &t.buffer);
+  if (t.vao != 0) r.gl.DeleteVertexArrays(1, &t.vao);
+  if (t.buffer != 0) r.gl.DeleteBuffers(1, &t.buffer);
   t = Impl::Retained{};
-  r.retainedDraws.erase(std::remove_if(r.retainedDraws.begin(), r.retainedDraws.end(),
-                                       [text](const Impl::RetainedDraw& d) { return d.handle == text; }),
-                        r.retainedDraws.end());
+  r.retainedDraws.erase(
+      std::remove_if(r.retainedDraws.begin(), r.retainedDraws.end(),
+                     [text](const Impl::RetainedDraw& d) { return d.handle == text; }),
+      r.retainedDraws.end());
 }
 
 void GlRenderer::End() {

@@ -4,7 +4,7 @@ namespace qv::render {
 namespace {
 
 void SetEnabled(const GlFunctions& gl, GLenum cap, GLboolean on) {
-  if (on) {
+  if (on != kFalse) {
     gl.Enable(cap);
   } else {
     gl.Disable(cap);
@@ -13,7 +13,10 @@ void SetEnabled(const GlFunctions& gl, GLenum cap, GLboolean on) {
 
 }  // namespace
 
-SavedGlState::SavedGlState(const GlFunctions& gl) {
+SavedGlState::SavedGlState(const GlFunctions& gl)
+    : m_blend(gl.IsEnabled(kBlend)),
+      m_depthTest(gl.IsEnabled(kDepthTest)),
+      m_cullFace(gl.IsEnabled(kCullFace)) {
   gl.GetIntegerv(kCurrentProgram, &m_program);
   gl.GetIntegerv(kVertexArrayBinding, &m_vertexArray);
   gl.GetIntegerv(kArrayBufferBinding, &m_arrayBuffer);
@@ -33,9 +36,6 @@ SavedGlState::SavedGlState(const GlFunctions& gl) {
   gl.GetIntegerv(kBlendEquationAlpha, &m_blendEquationAlpha);
   gl.GetIntegerv(kDepthFunc, &m_depthFunc);
   gl.GetBooleanv(kDepthWritemask, &m_depthMask);
-  m_blend = gl.IsEnabled(kBlend);
-  m_depthTest = gl.IsEnabled(kDepthTest);
-  m_cullFace = gl.IsEnabled(kCullFace);
 }
 
 void SavedGlState::Restore(const GlFunctions& gl) const {

@@ -54,11 +54,12 @@ vec4 Project(vec2 p) {
 
 const vec4 kNowhere = vec4(-1e9);
 
-vec4 Neighbour(vec3 a, vec3 b) {
-  if (a.z != aA.z) return kNowhere;
-  vec4 pa = Project(a.xy);
-  vec4 pb = Project(b.xy);
-  return pa.w < 0.0 || pb.w < 0.0 ? kNowhere : vec4(pa.xy, pb.xy);
+// A neighbour that joins this segment at the end it shares (same text, same
+// point), from its other end to the shared one; kNowhere when it does not.
+vec4 Neighbour(vec3 shared, vec3 mine, vec3 other, vec2 mineProjected) {
+  if (shared != mine) return kNowhere;
+  vec4 p = Project(other.xy);
+  return p.w < 0.0 ? kNowhere : vec4(p.xy, mineProjected);
 }
 
 void main() {
@@ -72,8 +73,9 @@ void main() {
   vHalf = max(width, 1.0) * 0.5;
   vec4 a = Project(aA.xy);
   vec4 b = Project(aB.xy);
-  vPrev = Neighbour(aPrevA, aPrevB);
-  vNext = Neighbour(aNextA, aNextB);
+  // The ends' z carry text indices (the first) and 0 (the second).
+  vPrev = Neighbour(vec3(aPrevB.xy, aPrevA.z), vec3(aA.xy, aA.z), aPrevA, a.xy);
+  vNext = Neighbour(vec3(aNextA.xy, aNextA.z), vec3(aB.xy, aA.z), aNextB, b.xy);
   vSeg = vec4(a.xy, b.xy);
   if (a.w < 0.0 || b.w < 0.0 || width <= 0.0) {
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // all four corners alike: nothing drawn
@@ -123,9 +125,9 @@ const char* const kAttributeNames[kAttributeCount] = {"aPrevA", "aPrevB", "aA",
                                                       "aB",     "aNextA", "aNextB"};
 
 std::string VertexShader(bool es) {
-  return std::string(es ? kEsHeader : kDesktopHeader) +
-         "#define TEXELS_PER_TEXT " + std::to_string(kTexelsPerText) +
-         "\n#define TEXTS_PER_ROW " + std::to_string(kTextsPerRow) + "\n" + kVertexBody;
+  return std::string(es ? kEsHeader : kDesktopHeader) + "#define TEXELS_PER_TEXT " +
+         std::to_string(kTexelsPerText) + "\n#define TEXTS_PER_ROW " +
+         std::to_string(kTextsPerRow) + "\n" + kVertexBody;
 }
 
 std::string FragmentShader(bool es) {

@@ -11,7 +11,7 @@
 #endif
 
 #include "qv/VelString.h"
-#include "text/Metrics.h"
+#include "text/GlyphPlacement.h"
 #include "text/VertexWriter.h"
 
 namespace qv {
@@ -22,24 +22,12 @@ using detail::Put;
 using detail::Transform;
 
 // Calls f(segments, count, x, y) for every glyph with segments, (x, y) being
-// its cell origin in the text's frame, in the order Draw() draws them: the
-// first line's cells at height - 34, each line 34 below. Pen and line are
-// counted exactly (integers, doubles) and converted per glyph, so places
-// stay exact in texts of any length.
+// its cell origin in the text's frame, in the order Draw() draws them.
 template <typename F>
 void ForEachGlyph(const std::vector<VelStrokeChar>& strokes, float height, F&& f) {
-  double lineY = static_cast<double>(height) - detail::kLinePitch;
-  std::int64_t penX = detail::kGlyphOffsetX;
-  for (const VelStrokeChar& stroke : strokes) {
-    if (stroke.IsNewline()) {
-      lineY -= detail::kLinePitch;
-      penX = detail::kGlyphOffsetX;
-      continue;
-    }
-    if (const std::uint32_t count = stroke.GetNumSegments(); count != 0)
-      f(&stroke.GetSegment(0), count, static_cast<float>(penX), static_cast<float>(lineY));
-    penX += detail::Advance(stroke.IsMultibyteChar());
-  }
+  detail::ForEachPlacedGlyph(
+      strokes.size(), [&strokes](std::size_t i) -> const VelStrokeChar& { return strokes[i]; },
+      height, f);
 }
 
 // Calls f(x1, y1, x2, y2) for every segment, in the text's frame.
