@@ -256,20 +256,32 @@ def check_common(canvas, mapping, line_width):
     return lit
 
 
+def text_frame(report, canvas, width, height, scale, line_width):
+    """Checks the extent the page reports and that nothing is lit outside it;
+    the mapping of the text's frame to the canvas and the lit pixels."""
+    check(abs(report["textWidth"] - width) < 1e-3 and abs(report["textHeight"] - height) < 1e-3,
+          f"the text measures {report['textWidth']} x {report['textHeight']}, expected "
+          f"{width} x {height}")
+    m = Mapping(canvas, scale, width, height)
+    return m, check_common(canvas, m, line_width)
+
+
+def check_stroked(canvas, box, scale, line_width, what):
+    check(len(canvas.lit(*box)) >= 4 * scale * line_width, f"{what} has no strokes in {box}")
+
+
+def check_blank(canvas, box, what):
+    check(not canvas.lit(*box), f"{what} is lit, in {box}")
+
+
 def check_horizontal(report, canvas, text, scale, line_width):
     cells, width = horizontal_cells(text)
-    check(abs(report["textWidth"] - width) < 1e-3 and abs(report["textHeight"] - LINE_PITCH) < 1e-3,
-          f"text measures {report['textWidth']} x {report['textHeight']}, expected "
-          f"{width} x {LINE_PITCH}")
-    m = Mapping(canvas, scale, width, LINE_PITCH)
-    lit = check_common(canvas, m, line_width)
+    m, lit = text_frame(report, canvas, width, LINE_PITCH, scale, line_width)
     margin = line_width / 2 + 1
     for i, (ch, x, adv) in enumerate(cells):
-        if ch == " ":
-            continue
-        box = m.box(x, 0, x + CELL_WIDTH, CELL_HEIGHT, grow=margin)
-        check(len(canvas.lit(*box)) >= 4 * scale * line_width,
-              f"glyph {i} ({ch}) has no strokes in its cell {box}")
+        if ch != " ":
+            check_stroked(canvas, m.box(x, 0, x + CELL_WIDTH, CELL_HEIGHT, grow=margin), scale,
+                          line_width, f"glyph {i} ({ch})")
     # The blank run between words: from the end of the glyph before it to the
     # start of the glyph after it.
     for i, (ch, x, adv) in enumerate(cells):
@@ -278,8 +290,8 @@ def check_horizontal(report, canvas, text, scale, line_width):
             while cells[end][0] == " ":
                 end += 1
             prev_x = cells[i - 1][1]
-            box = m.box(prev_x + CELL_WIDTH, 0, cells[end][1], CELL_HEIGHT, grow=-margin)
-            check(not canvas.lit(*box), f"pixels lit in the blank between words at {box}")
+            check_blank(canvas, m.box(prev_x + CELL_WIDTH, 0, cells[end][1], CELL_HEIGHT,
+                                      grow=-margin), "the blank between words")
     # The strokes reach both ends of the text.
     xs = [p[0] for p in lit]
     check(min(xs) < m.x(cells[0][1] + CELL_WIDTH / 2) and max(xs) > m.x(cells[-1][1] + 8),
@@ -288,50 +300,43 @@ def check_horizontal(report, canvas, text, scale, line_width):
 
 def check_lines(report, canvas, lines, scale, line_width):
     """Start-aligned lines of double-byte characters, wrapped as lines says."""
-    width, height = DOUBLE_ADVANCE * max(len(l) for l in lines), LINE_PITCH * len(lines)
     check(report["lineCount"] == len(lines), f"{report['lineCount']} lines, expected {lines}")
-    check(abs(report["textWidth"] - width) < 1e-3 and abs(report["textHeight"] - height) < 1e-3,
-          f"wrapped text measures {report['textWidth']} x {report['textHeight']}, expected "
-          f"{width} x {height}")
-    m = Mapping(canvas, scale, width, height)
-    check_common(canvas, m, line_width)
+    width, height = DOUBLE_ADVANCE * max(len(l) for l in lines), LINE_PITCH * len(lines)
+    m, _ = text_frame(report, canvas, width, height, scale, line_width)
     margin = line_width / 2 + 1
     for k, line in enumerate(lines):
         bottom = height - LINE_PITCH * (k + 1)
         for i in range(width // DOUBLE_ADVANCE):
             x = GLYPH_OFFSET_X + DOUBLE_ADVANCE * i
             if i < len(line):
-                box = m.box(x, bottom, x + CELL_WIDTH, bottom + CELL_HEIGHT, grow=margin)
-                check(len(canvas.lit(*box)) >= 4 * scale * line_width,
-                      f"line {k}, character {i} ({line[i]}) has no strokes in {box}")
+                check_stroked(canvas, m.box(x, bottom, x + CELL_WIDTH, bottom + CELL_HEIGHT,
+                                            grow=margin), scale, line_width,
+                              f"line {k}, character {i} ({line[i]})")
             else:
-                box = m.box(x - GLYPH_OFFSET_X, bottom, x + DOUBLE_ADVANCE, bottom + LINE_PITCH,
-                            grow=-margin)
-                check(not canvas.lit(*box), f"line {k} is lit after its end, in {box}")
+                check_blank(canvas, m.box(x - GLYPH_OFFSET_X, bottom, x + DOUBLE_ADVANCE,
+                                          bottom + LINE_PITCH, grow=-margin),
+                            f"line {k} past its end")
 
 
 def check_vertical(report, canvas, text, per_column, scale, line_width):
     """Columns of per_column double-byte characters, the first at the right."""
     columns = [text[i:i + per_column] for i in range(0, len(text), per_column)]
+    check(report["lineCount"] == len(columns),
+          f"{report['lineCount']} columns, expected {len(columns)}")
     width, height = LINE_PITCH * len(columns), DOUBLE_ADVANCE * per_column
-    check(abs(report["textWidth"] - width) < 1e-3 and abs(report["textHeight"] - height) < 1e-3,
-          f"vertical text measures {report['textWidth']} x {report['textHeight']}, expected "
-          f"{width} x {height}")
-    m = Mapping(canvas, scale, width, height)
-    check_common(canvas, m, line_width)
+    m, _ = text_frame(report, canvas, width, height, scale, line_width)
     margin = line_width / 2 + 1
     for c, column in enumerate(columns):
         left = width - LINE_PITCH * (c + 1)
         for k in range(per_column):
             top = height - DOUBLE_ADVANCE * k
-            box = m.box(left, top - DOUBLE_ADVANCE, left + LINE_PITCH, top, grow=-margin
-                        if k >= len(column) else margin)
-            count = len(canvas.lit(*box))
             if k < len(column):
-                check(count >= 4 * scale * line_width,
-                      f"column {c}, character {k} ({column[k]}) has no strokes in {box}")
+                check_stroked(canvas, m.box(left, top - DOUBLE_ADVANCE, left + LINE_PITCH, top,
+                                            grow=margin), scale, line_width,
+                              f"column {c}, character {k} ({column[k]})")
             else:
-                check(count == 0, f"column {c} is lit below its last character, in {box}")
+                check_blank(canvas, m.box(left, top - DOUBLE_ADVANCE, left + LINE_PITCH, top,
+                                          grow=-margin), f"column {c} below its end")
 
 
 # --- Cases ----------------------------------------------------------------------
@@ -416,7 +421,6 @@ def main():
         report, canvas = run_case(server, args.out_dir, "vertical",
                                   {"text": "縦書きの文", "zoom": 3, "lw": 2, "wrap": 102,
                                    "mode": "vertical"})
-        check(report["lineCount"] == 2, f"vertical: {report['lineCount']} columns, expected 2")
         check_vertical(report, canvas, "縦書きの文", 3, 3, 2)
         print("browser: vertical ok")
 
