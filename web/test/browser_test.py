@@ -298,24 +298,29 @@ def check_horizontal(report, canvas, text, scale, line_width):
           "the strokes do not span the text")
 
 
-def check_lines(report, canvas, lines, scale, line_width):
-    """Start-aligned lines of double-byte characters, wrapped as lines says."""
+def check_lines(report, canvas, lines, scale, line_width, align="start", wrap=0):
+    """Lines of double-byte characters, wrapped as lines says, aligned within
+    wrap (or the longest line)."""
     check(report["lineCount"] == len(lines), f"{report['lineCount']} lines, expected {lines}")
-    width, height = DOUBLE_ADVANCE * max(len(l) for l in lines), LINE_PITCH * len(lines)
+    longest = DOUBLE_ADVANCE * max(len(l) for l in lines)
+    width = longest if align == "start" else max(longest, wrap)
+    height = LINE_PITCH * len(lines)
     m, _ = text_frame(report, canvas, width, height, scale, line_width)
     margin = line_width / 2 + 1
     for k, line in enumerate(lines):
         bottom = height - LINE_PITCH * (k + 1)
-        for i in range(width // DOUBLE_ADVANCE):
-            x = GLYPH_OFFSET_X + DOUBLE_ADVANCE * i
-            if i < len(line):
-                check_stroked(canvas, m.box(x, bottom, x + CELL_WIDTH, bottom + CELL_HEIGHT,
-                                            grow=margin), scale, line_width,
-                              f"line {k}, character {i} ({line[i]})")
-            else:
-                check_blank(canvas, m.box(x - GLYPH_OFFSET_X, bottom, x + DOUBLE_ADVANCE,
-                                          bottom + LINE_PITCH, grow=-margin),
-                            f"line {k} past its end")
+        # The line's cells are stroked; the room before and after it is blank.
+        start = {"start": 0, "center": 0.5, "end": 1}[align] * (width - DOUBLE_ADVANCE * len(line))
+        end = start + DOUBLE_ADVANCE * len(line)
+        for i, ch in enumerate(line):
+            x = GLYPH_OFFSET_X + start + DOUBLE_ADVANCE * i
+            check_stroked(canvas, m.box(x, bottom, x + CELL_WIDTH, bottom + CELL_HEIGHT,
+                                        grow=margin), scale, line_width,
+                          f"line {k}, character {i} ({ch})")
+        for u0, u1 in ((0, start), (end, width)):
+            if u1 > u0:
+                check_blank(canvas, m.box(u0, bottom, u1, bottom + LINE_PITCH, grow=-margin),
+                            f"line {k} outside its characters, from {u0} to {u1}")
 
 
 def check_vertical(report, canvas, text, per_column, scale, line_width):
@@ -417,6 +422,12 @@ def main():
                                   {"text": "あいう。えお", "zoom": 3, "lw": 2, "wrap": 102})
         check_lines(report, canvas, ["あい", "う。え", "お"], 3, 2)
         print("browser: wrapped ok")
+
+        report, canvas = run_case(server, args.out_dir, "wrapped-end",
+                                  {"text": "あいう。えお", "zoom": 3, "lw": 2, "wrap": 136,
+                                   "align": "end"})
+        check_lines(report, canvas, ["あいう。", "えお"], 3, 2, "end", 136)
+        print("browser: wrapped, aligned at the end ok")
 
         report, canvas = run_case(server, args.out_dir, "vertical",
                                   {"text": "縦書きの文", "zoom": 3, "lw": 2, "wrap": 102,
