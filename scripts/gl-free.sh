@@ -51,3 +51,28 @@ for call in "t.Draw()" "t.DrawBound()" "qv::TextBlock().Draw()" "qv::TextBlock()
   grep -q "has no member named 'Draw" "$probe/log" || { cat "$probe/log"; fail "$call failed otherwise"; }
 done
 echo "== gl-free: no GL headers, no GL library, no Draw"
+
+# The installed static library asks its consumers for no GL library either:
+# a CMake and a pkg-config consumer build and run without libGL.
+echo "== gl-free: installed static library, CMake and pkg-config consumers"
+prefix=$PWD/$build/prefix
+cmake -S . -B "$build/static" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+  -DQVSTROKE_LEGACY_GL=OFF -DQVSTROKE_BUILD_TESTS=OFF -DQVSTROKE_BUILD_EXAMPLES=OFF \
+  -DQVSTROKE_BUILD_BENCHMARKS=OFF -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
+cmake --build "$build/static" -j 8 >/dev/null
+rm -rf "$prefix"
+cmake --install "$build/static" --prefix "$prefix" >/dev/null
+grep -q '^#define QVSTROKE_LEGACY_GL 0' "$prefix/include/qv/Config.h" ||
+  fail "the installed qv/Config.h does not say the library has no fixed-function path"
+cmake -S tests/consumers/find_package -B "$build/consumer" -G Ninja \
+  -DCMAKE_PREFIX_PATH="$prefix" -DQVSTROKE_EXPECTED_TYPE=STATIC_LIBRARY >/dev/null
+cmake --build "$build/consumer" >/dev/null
+"$build/consumer/consumer"
+PKG_CONFIG_PATH=$prefix/lib/pkgconfig tests/consumers/pkg_config/build.sh "$build/pc-consumer" --static
+"$build/pc-consumer"
+for exe in "$build/consumer/consumer" "$build/pc-consumer"; do
+  if ldd "$exe" | grep -Ei 'lib(GL|OpenGL|GLX|EGL|GLES)'; then
+    fail "$exe links a GL library"
+  fi
+done
+echo "== gl-free: consumers link no GL library"
