@@ -210,4 +210,48 @@ TEST_F(RenderToolTest, UnwritableOutputFailsWithStatusOne) {
   EXPECT_NE(run.err.find("missing/dir/out.png"), std::string::npos) << run.err;
 }
 
+// The text block options: wrapping, vertical columns, alignment, levels.
+TEST_F(RenderToolTest, LaysTextOutAsABlock) {
+  REQUIRE_EGL();
+  const std::string out = dir_ + "/block.png";
+  // Five kana wrapped at 100: lines of 68, 68 and 34 units, 102 high.
+  ASSERT_EQ(Tool({"-o", out, "--width", "100", "\u3042\u3044\u3046\u3048\u304A"}).status, 0);
+  Picture p = Read(out);
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.width, 68 * 2 + 32);
+  EXPECT_EQ(p.height, 102 * 2 + 32);
+  // Centred within 100: the frame is 100 wide.
+  ASSERT_EQ(Tool({"-o", out, "--width=100", "--align", "center", "--line-breaking", "normal",
+                  "\u3042\u3044\u3046\u3048\u304A"})
+                .status,
+            0);
+  EXPECT_EQ(Read(out).width, 100 * 2 + 32);
+  // Vertical, wrapped at 70: two columns of 68 and 34.
+  ASSERT_EQ(Tool({"-o", out, "--vertical", "--width", "70", "\u3042\u3044\u3046"}).status, 0);
+  p = Read(out);
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.width, 68 * 2 + 32);
+  EXPECT_EQ(p.height, 68 * 2 + 32);
+}
+
+TEST_F(RenderToolTest, HelpNamesTheBlockOptions) {
+  std::string out = dir_ + "/help.txt";
+  const int raw = std::system((Quote(QVSTROKE_RENDER_TOOL) + " --help >" + Quote(out)).c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  std::ifstream in(out);
+  std::stringstream help;
+  help << in.rdbuf();
+  for (const char* option : {"--width", "--vertical", "--align", "--line-breaking"})
+    EXPECT_NE(help.str().find(option), std::string::npos) << option;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BlockRefusals, RenderToolErrorTest,
+    testing::Values(BadCase{"WidthZero", {"--width", "0", "A"}, "--width"},
+                    BadCase{"WidthNotANumber", {"--width", "wide", "A"}, "'wide'"},
+                    BadCase{"AlignUnknown", {"--align", "left", "A"}, "start, center, end"},
+                    BadCase{"LevelUnknown", {"--line-breaking", "loose", "A"}, "'loose'"},
+                    BadCase{"BlockNotInTheFont", {"--width", "50", "A\x01"}, "Charcode(0x0001)"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -132,6 +132,10 @@ TEST(TextBlockWrap, HangsStopsAndCommasPastTheLineEnd) {
   // start the next line.
   EXPECT_EQ(LineRanges(qv::TextBlock(ShiftJis("あいう。」"), o, Builtin())),
             (Ranges{{0, 4}, {4, 10}}));
+  // Nor one after spaces that already fill the line: え、お and a space are
+  // 120 of 102.
+  EXPECT_EQ(LineRanges(qv::TextBlock(ShiftJis("え、お ．"), o, Builtin())),
+            (Ranges{{0, 4}, {4, 9}}));
   // Only stops and commas hang.
   EXPECT_EQ(LineRanges(qv::TextBlock(ShiftJis("あいう」え"), o, Builtin())),
             (Ranges{{0, 4}, {4, 10}}));

@@ -195,9 +195,8 @@ class QV_API TextBlock {
   void ForEachSegment(F&& f) const;
 
   std::vector<Segment2i> m_segments;  // every glyph's, flat, in glyph order
-  // Glyph i's segments are [m_segmentBegin[i], m_segmentBegin[i] + m_segmentCount[i]).
-  std::vector<std::uint32_t> m_segmentBegin;
-  std::vector<std::uint32_t> m_segmentCount;
+  // Glyph i's segments: the first's index in m_segments and their count.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_glyphSegments;
   std::vector<PlacedGlyph> m_glyphs;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_lines;
   std::uint32_t m_segmentTotal = 0;

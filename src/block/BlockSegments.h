@@ -9,8 +9,8 @@ template <typename F>
 void TextBlock::ForEachSegment(F&& f) const {
   for (std::size_t i = 0; i < m_glyphs.size(); ++i) {
     const PlacedGlyph& g = m_glyphs[i];
-    const Segment2i* s = m_segments.data() + m_segmentBegin[i];
-    const Segment2i* const end = s + m_segmentCount[i];
+    const Segment2i* s = m_segments.data() + m_glyphSegments[i].first;
+    const Segment2i* const end = s + m_glyphSegments[i].second;
     if (g.quarterTurns == 0 && g.scaleX == 1.0f) {
       // VelString's sums, so unwrapped blocks give its vertices exactly.
       for (; s != end; ++s)

@@ -52,7 +52,9 @@ class Breaker {
       if (u_[e].kind != BlockUnit::kSpace && static_cast<double>(pen) > max) break;
     }
     if (e == last) return last;
+    // A stop may hang when all before it fits, spaces included.
     if (options_.hangingPunctuation && e > s && (u_[e].charClass & kHang) != 0 &&
+        static_cast<double>(pen - u_[e].advance) <= max &&
         (e + 1 == last || u_[e + 1].kind == BlockUnit::kSpace || MayBreakBefore(e + 1))) {
       hang = u_[e].advance;
       return e + 1;

@@ -35,6 +35,10 @@ constexpr std::int32_t kStopShiftX = 16;                         // 、。，．
 constexpr std::int32_t kStopShiftY = 20;
 constexpr std::int32_t kSmallKanaShift = 3;                      // small kana right and up
 
+// The first reservation of the flat segment list, per byte of text: the
+// built-in font averages about 8 segments per glyph.
+constexpr std::size_t kSegmentsPerCharacter = 8;
+
 }  // namespace
 
 TextBlock::TextBlock(const std::string& text, const TextBlockOptions& options)
@@ -53,42 +57,54 @@ void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const 
   const std::uint32_t combine =
       vertical && options.combineDigits > 0 ? static_cast<std::uint32_t>(options.combineDigits) : 0;
 
-  // Pass 1: units and their glyphs, decoded in text order (so the first
+  // Pass 1: units and their glyphs, looked up in text order (so the first
   // missing glyph is the one reported); paragraphs broken as they end.
-  struct Decoded {
+  struct Found {
     std::int32_t code;
     std::uint32_t byteOffset;
+    std::uint32_t firstSegment;
+    std::uint32_t segmentCount;
   };
-  std::vector<Decoded> decoded;
-  std::vector<std::uint32_t> segmentBegin;
-  std::vector<std::uint32_t> segmentCount;
+  std::vector<Found> found;  // per glyph
   std::vector<BlockUnit> units;
   std::vector<BlockLine> lines;
   units.reserve(len);
-  decoded.reserve(len);
-  segmentBegin.reserve(len);
-  segmentCount.reserve(len);
+  found.reserve(len);
 
-  const auto decode = [&](std::int32_t code, std::uint32_t pos) {
+  const auto lookUp = [&](std::int32_t code, std::uint32_t pos) {
     if (!font.HasBuffer()) throw detail::FontNotInitialized();
     const std::string* script = font.GetStrokeScript(code);
     if (script == nullptr) throw detail::GlyphNotFound(code);
     // The decoder reserves exactly what it appends; growing here first keeps
-    // the flat list's growth geometric.
-    if (m_segments.capacity() - m_segments.size() < script->size())
-      m_segments.reserve(std::max(2 * m_segments.capacity(), m_segments.size() + script->size()));
-    const auto begin = static_cast<std::uint32_t>(m_segments.size());
+    // the flat list's growth geometric, from a guess of a few segments per
+    // character.
+    const std::size_t size = m_segments.size();
+    if (m_segments.capacity() - size < script->size())
+      m_segments.reserve(std::max({2 * m_segments.capacity(), size + script->size(),
+                                   std::size_t{kSegmentsPerCharacter} * len}));
     detail::DecodeStrokeScript(*script, m_segments);
-    decoded.push_back(Decoded{code, pos});
-    segmentBegin.push_back(begin);
-    segmentCount.push_back(static_cast<std::uint32_t>(m_segments.size()) - begin);
+    // Fields stored one by one: a temporary copied in whole would be read
+    // back wider than it was written, which stalls the store forwarding.
+    Found& f = found.emplace_back();
+    f.code = code;
+    f.byteOffset = pos;
+    f.firstSegment = static_cast<std::uint32_t>(size);
+    f.segmentCount = static_cast<std::uint32_t>(m_segments.size() - size);
   };
   const auto addUnit = [&](std::uint32_t begin, std::uint32_t end, std::uint32_t glyphs,
                            std::int32_t advance, std::uint16_t charClass, BlockUnit::Kind kind,
                            bool multibyte, bool asciiWord) {
-    const auto first = static_cast<std::uint32_t>(decoded.size()) - glyphs;
-    units.push_back(
-        BlockUnit{begin, end, first, glyphs, advance, charClass, kind, multibyte, asciiWord});
+    const auto first = static_cast<std::uint32_t>(found.size()) - glyphs;
+    BlockUnit& u = units.emplace_back();
+    u.begin = begin;
+    u.end = end;
+    u.firstGlyph = first;
+    u.glyphCount = glyphs;
+    u.advance = advance;
+    u.charClass = charClass;
+    u.kind = kind;
+    u.multibyte = multibyte;
+    u.asciiWord = asciiWord;
   };
 
   std::uint32_t paragraphUnit = 0;
@@ -99,7 +115,7 @@ void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const 
     if (detail::IsShiftJisLeadByte(b)) {
       // The trail byte may be the terminating NUL; nothing beyond it is read.
       const std::int32_t code = detail::ShiftJisToJis(b, bytes[pos + 1]);
-      decode(code, pos);
+      lookUp(code, pos);
       const std::uint32_t end = std::min(pos + 2, len);
       addUnit(pos, end, 1, detail::kDoubleAdvance, detail::CharClassOf(code, true),
               BlockUnit::kGlyph, true, false);
@@ -111,11 +127,9 @@ void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const 
       pos += pos + 1 < len && IsLineBreak(bytes[pos + 1]) ? 2 : 1;
       paragraphByte = pos;
     } else if (b == '\t') {
-      decode(0x20, pos);
+      lookUp(0x20, pos);
       // The second space shares the first one's segments.
-      decoded.push_back(decoded.back());
-      segmentBegin.push_back(segmentBegin.back());
-      segmentCount.push_back(segmentCount.back());
+      found.push_back(found.back());
       addUnit(pos, pos + 1, 2, detail::kTabAdvance, detail::CharClassOf(0x20, false),
               BlockUnit::kSpace, false, false);
       ++pos;
@@ -126,12 +140,12 @@ void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const 
         longDigitsEnd = end;  // too long to combine: turned like other letters
         continue;
       }
-      for (std::uint32_t i = pos; i < end; ++i) decode(bytes[i], i);
+      for (std::uint32_t i = pos; i < end; ++i) lookUp(bytes[i], i);
       addUnit(pos, end, end - pos, kColumnWidth, detail::CharClassOf(b, false),
               BlockUnit::kDigits, false, true);
       pos = end;
     } else {
-      decode(b, pos);
+      lookUp(b, pos);
       addUnit(pos, pos + 1, 1, detail::kSingleAdvance, detail::CharClassOf(b, false),
               b == ' ' ? BlockUnit::kSpace : BlockUnit::kGlyph, false, b > 0x20 && b < 0x7F);
       ++pos;
@@ -161,19 +175,26 @@ void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const 
   m_width = static_cast<float>(vertical ? across : extent);
   m_height = static_cast<float>(vertical ? extent : across);
 
-  // Pass 3: placement, in text order.
-  m_glyphs.reserve(decoded.size());
-  m_segmentBegin.reserve(decoded.size());
-  m_segmentCount.reserve(decoded.size());
+  // Pass 3: placement, in text order. Glyphs of dropped spaces are left
+  // out.
   m_lines.reserve(lines.size());
+  m_glyphs.resize(found.size());
+  m_glyphSegments.resize(found.size());
+  std::size_t kept = 0;
   std::uint64_t segmentTotal = 0;
   const auto place = [&](std::uint32_t glyph, std::uint32_t line, double x, double y, int turns,
                          float scaleX) {
-    m_glyphs.push_back(PlacedGlyph{decoded[glyph].code, decoded[glyph].byteOffset, line,
-                                   static_cast<float>(x), static_cast<float>(y), turns, scaleX});
-    m_segmentBegin.push_back(segmentBegin[glyph]);
-    m_segmentCount.push_back(segmentCount[glyph]);
-    segmentTotal += segmentCount[glyph];
+    PlacedGlyph& g = m_glyphs[kept];
+    g.code = found[glyph].code;
+    g.byteOffset = found[glyph].byteOffset;
+    g.line = line;
+    g.x = static_cast<float>(x);
+    g.y = static_cast<float>(y);
+    g.quarterTurns = turns;
+    g.scaleX = scaleX;
+    m_glyphSegments[kept] = {found[glyph].firstSegment, found[glyph].segmentCount};
+    segmentTotal += found[glyph].segmentCount;
+    ++kept;
   };
   const double height = m_height;
   for (std::uint32_t k = 0; k < lines.size(); ++k) {
@@ -229,6 +250,8 @@ void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const 
       pen += u.advance;
     }
   }
+  m_glyphs.resize(kept);
+  m_glyphSegments.resize(kept);
   m_segmentTotal = static_cast<std::uint32_t>(segmentTotal);
 }
 

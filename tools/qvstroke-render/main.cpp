@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "HeadlessGl.h"
 #include "ShiftJis.h"
@@ -46,6 +47,12 @@ const char kUsage[] =
     "  --gles                draw in an OpenGL ES 3 context instead\n"
     "  --fixed-function      draw with VelString::Draw (GL_LINES, smoothed) in a\n"
     "                        compatibility context instead\n"
+    "  --width W             lay the text out as a block wrapped to W font units\n"
+    "                        with the Japanese line-breaking rules\n"
+    "  --vertical            lay it out in vertical columns, right to left\n"
+    "  --align A             start, center or end, along the lines (default start)\n"
+    "  --line-breaking L     strict, normal or anywhere (default strict)\n"
+    "                        (a block is drawn with the fixed-function path)\n"
     "  -h, --help            show this help\n"
     "\n"
     "A glyph cell is 30 x 32 font units; lines are 34 units apart.\n"
@@ -73,6 +80,9 @@ struct Options {
   bool fixedFunction = false;
   Colour boundColour{0x7f / 255.0f, 0x9f / 255.0f, 0xbf / 255.0f};
   bool help = false;
+  // A text block instead of a plain text when any of its options is given.
+  bool block = false;
+  qv::TextBlockOptions blockOptions;
 };
 
 // A problem with the command line or the input: exit status 2.
@@ -132,6 +142,16 @@ void ParseAngles(const std::string& value, Options& o) {
       throw UsageError{"--angles wants X,Y,Z in degrees, not '" + value + "'"};
 }
 
+// The value of --align or --line-breaking: its index in names.
+template <typename T, std::size_t N>
+T Choice(const std::string& option, const std::string& value, const char* const (&names)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (value == names[i]) return static_cast<T>(i);
+  std::string all;
+  for (const char* name : names) all += std::string(all.empty() ? "" : ", ") + name;
+  throw UsageError{option + " wants one of " + all + ", not '" + value + "'"};
+}
+
 Options ParseArgs(int argc, char** argv) {
   Options o;
   bool optionsDone = false;
@@ -162,6 +182,11 @@ Options ParseArgs(int argc, char** argv) {
       o.fixedFunction = true;
       continue;
     }
+    if (arg == "--vertical") {
+      o.block = true;
+      o.blockOptions.writingMode = qv::WritingMode::kVertical;
+      continue;
+    }
     // Every other option takes a value, as the next argument or after '='.
     std::string name = arg;
     std::string value;
@@ -171,8 +196,9 @@ Options ParseArgs(int argc, char** argv) {
       value = arg.substr(eq + 1);
     } else {
       static const char* const kWithValue[] = {
-          "-o",       "--output", "-f",           "--file",       "--size",       "--scale",
-          "--angles", "--color",  "--background", "--line-width", "--bound-color"};
+          "-o",       "--output",       "-f",           "--file",       "--size",        "--scale",
+          "--angles", "--color",        "--background", "--line-width", "--bound-color", "--width",
+          "--align",  "--line-breaking"};
       if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
                        [&](const char* n) { return arg == n; }) == std::end(kWithValue))
         throw UsageError{"unknown option '" + arg + "' (see --help)"};
@@ -198,6 +224,17 @@ Options ParseArgs(int argc, char** argv) {
       o.lineWidth = Number(name, value, 0, 64);
     } else if (name == "--bound-color") {
       o.boundColour = ParseColour(name, value);
+    } else if (name == "--width") {
+      o.block = true;
+      o.blockOptions.maxLineLength = static_cast<float>(Number(name, value, 0, 1e6));
+    } else if (name == "--align") {
+      static const char* const kAligns[] = {"start", "center", "end"};  // TextAlign's order
+      o.block = true;
+      o.blockOptions.align = Choice<qv::TextAlign>(name, value, kAligns);
+    } else if (name == "--line-breaking") {
+      static const char* const kLevels[] = {"strict", "normal", "anywhere"};  // LineBreaking's
+      o.block = true;
+      o.blockOptions.lineBreaking = Choice<qv::LineBreaking>(name, value, kLevels);
     } else {
       throw UsageError{"unknown option '" + name + "' (see --help)"};
     }
@@ -281,8 +318,9 @@ bool DrawWithRenderer(const Options& o, const qv::VelString& text, const qv::Mat
   return true;
 }
 
-void DrawFixedFunction(const Options& o, const qv::VelString& text, const double position[3],
-                       int width, int height, double depth) {
+template <typename Text>
+void DrawFixedFunction(const Options& o, const Text& text, const double position[3], int width,
+                       int height, double depth) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, width, 0, height, -depth, depth);
@@ -306,7 +344,12 @@ void DrawFixedFunction(const Options& o, const qv::VelString& text, const double
   text.Draw(at, angles, scale);
 }
 
-int Render(const Options& o, const qv::VelString& text) {
+// Draws a VelString or a TextBlock: both have the same extents and Draw forms.
+// GlRenderer draws VelStrings only, so a block takes the fixed-function path.
+template <typename Text>
+int Render(const Options& o, const Text& text) {
+  constexpr bool kShaded = std::is_same_v<Text, qv::VelString>;
+  const bool fixedFunction = o.fixedFunction || !kShaded;
   // The text's centre goes to the middle of the picture.
   const double w = text.GetWidth();
   const double h = text.GetHeight();
@@ -337,9 +380,9 @@ int Render(const Options& o, const qv::VelString& text) {
   }
 
   std::string error;
-  const qvtools::GlProfile profile = o.fixedFunction ? qvtools::GlProfile::kCompatibility
-                                     : o.gles        ? qvtools::GlProfile::kGles3
-                                                     : qvtools::GlProfile::kCore33;
+  const qvtools::GlProfile profile = fixedFunction ? qvtools::GlProfile::kCompatibility
+                                     : o.gles      ? qvtools::GlProfile::kGles3
+                                                   : qvtools::GlProfile::kCore33;
   const auto gl = qvtools::HeadlessGl::Create(width, height, profile, error);
   if (!gl) {
     std::fprintf(stderr, "qvstroke-render: %s\n", error.c_str());
@@ -349,12 +392,14 @@ int Render(const Options& o, const qv::VelString& text) {
   glClearColor(o.background.r, o.background.g, o.background.b, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   const double position[3] = {-centre[0], -centre[1], -centre[2]};
-  if (o.fixedFunction) {
+  if (fixedFunction) {
     DrawFixedFunction(o, text, position, width, height, depth);
-  } else if (!DrawWithRenderer(o, text, TextMatrix(o, position, width, height, depth), width,
-                               height, error)) {
-    std::fprintf(stderr, "qvstroke-render: %s\n", error.c_str());
-    return 1;
+  } else if constexpr (kShaded) {
+    if (!DrawWithRenderer(o, text, TextMatrix(o, position, width, height, depth), width, height,
+                          error)) {
+      std::fprintf(stderr, "qvstroke-render: %s\n", error.c_str());
+      return 1;
+    }
   }
 
   qvtools::RgbaImage image = gl->ReadPixels();
@@ -390,13 +435,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "qvstroke-render: the built-in font cannot be loaded\n");
       return 1;
     }
-    qv::VelString text;
     try {
+      if (o.block) return Render(o, qv::TextBlock(sjis, o.blockOptions, font));
+      qv::VelString text;
       text.SetStr(sjis, font);
+      return Render(o, text);
     } catch (const qv::VelException& e) {
       throw UsageError{"the text cannot be drawn with the built-in font: " + e.message};
     }
-    return Render(o, text);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "qvstroke-render: %s\n", e.message.c_str());
     return 2;
