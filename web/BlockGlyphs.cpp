@@ -8,8 +8,9 @@ namespace {
 // A one-character VelString draws its glyph's point (gx, gy) at (2 + gx, gy).
 constexpr float kCellX = 2.0f;
 
-// The matrix from a one-character VelString's frame to the block's frame.
-qv::Mat4 GlyphToBlock(const qv::PlacedGlyph& g) {
+}  // namespace
+
+qv::Mat4 BlockGlyphs::GlyphToBlock(const qv::PlacedGlyph& g) {
   qv::Mat4 m{};
   m.m[10] = 1.0f;
   m.m[15] = 1.0f;
@@ -27,8 +28,6 @@ qv::Mat4 GlyphToBlock(const qv::PlacedGlyph& g) {
   return m;
 }
 
-}  // namespace
-
 const qv::VelString& BlockGlyphs::Glyph(const qv::PlacedGlyph& glyph, const std::string& shiftJis) {
   const auto it = m_glyphs.find(glyph.code);
   if (it != m_glyphs.end()) return it->second;
@@ -42,12 +41,9 @@ const qv::VelString& BlockGlyphs::Glyph(const qv::PlacedGlyph& glyph, const std:
 void BlockGlyphs::Add(qv::GlRenderer& renderer, const qv::TextBlock& block,
                       const std::string& shiftJis, const qv::Mat4& mvp,
                       const qv::GlRenderer::StrokeStyle& style) {
-  for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) {
-    const qv::PlacedGlyph& g = block.GetGlyph(i);
-    const qv::VelString& glyph = Glyph(g, shiftJis);
-    if (glyph.GetStrokeCount() == 0 || glyph.GetStroke(0).GetNumSegments() == 0) continue;
-    renderer.Add(glyph, Multiply(mvp, GlyphToBlock(g)), style);
-  }
+  ForEach(block, shiftJis, [&](const qv::VelString& glyph, const qv::Mat4& toBlock) {
+    renderer.Add(glyph, Multiply(mvp, toBlock), style);
+  });
 }
 
 }  // namespace qvweb

@@ -22,6 +22,22 @@ class BlockGlyphs {
   void Add(qv::GlRenderer& renderer, const qv::TextBlock& block, const std::string& shiftJis,
            const qv::Mat4& mvp, const qv::GlRenderer::StrokeStyle& style);
 
+  /// Calls f(glyph, toBlock) for each placed glyph that has segments: its
+  /// one-character text and the matrix from that text's frame to the block's.
+  template <typename F>
+  void ForEach(const qv::TextBlock& block, const std::string& shiftJis, F&& f) {
+    for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) {
+      const qv::PlacedGlyph& g = block.GetGlyph(i);
+      const qv::VelString& glyph = Glyph(g, shiftJis);
+      if (glyph.GetStrokeCount() != 0 && glyph.GetStroke(0).GetNumSegments() != 0)
+        f(glyph, GlyphToBlock(g));
+    }
+  }
+
+  /// The matrix from a one-character VelString's frame to where g stands in
+  /// its block's frame.
+  static qv::Mat4 GlyphToBlock(const qv::PlacedGlyph& g);
+
  private:
   const qv::VelString& Glyph(const qv::PlacedGlyph& glyph, const std::string& shiftJis);
 

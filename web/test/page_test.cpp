@@ -1,0 +1,108 @@
+// The page's own code, under node: the text box's conversion, the camera,
+// and the glyph-by-glyph drawing of text blocks, which must put every
+// segment where the block's own vertex export puts it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BlockGlyphs.h"
+#include "Camera.h"
+#include "PageText.h"
+#include "qv/qvstroke.h"
+
+namespace {
+
+class PageTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(qv::VelDefaultFont::Initialize()); }
+};
+
+TEST_F(PageTest, TextReplacesAndCountsWhatTheFontCannotDraw) {
+  // A, an emoji, B, a hangul syllable, a control character (no glyph), C, the
+  // emoji again, NUL (dropped), a line break and a kanji.
+  const std::string_view utf8(
+      "A\xF0\x9F\x98\x80"
+      "B\xED\x95\x9C\x01"
+      "C\xF0\x9F\x98\x80\0\n\xE6\xBC\xA2",
+      20);
+  const qvweb::PageText t = qvweb::PreparePageText(utf8);
+  EXPECT_EQ(t.shiftJis, "A?B??C?\n\x8A\xBF");
+  EXPECT_EQ(t.replaced, 4u);
+  EXPECT_EQ(t.missing, "\xF0\x9F\x98\x80\xED\x95\x9C\x01");
+  const qvweb::PageText clean = qvweb::PreparePageText("\xE6\xBC\xA2\xE5\xAD\x97 ok");
+  EXPECT_EQ(clean.replaced, 0u);
+  EXPECT_EQ(clean.missing, "");
+}
+
+// Where m takes (x, y, 0) in normalized device coordinates.
+std::pair<float, float> Project(const qv::Mat4& m, float x, float y) {
+  const float cx = m.m[0] * x + m.m[4] * y + m.m[12];
+  const float cy = m.m[1] * x + m.m[5] * y + m.m[13];
+  const float w = m.m[3] * x + m.m[7] * y + m.m[15];
+  return {cx / w, cy / w};
+}
+
+TEST_F(PageTest, UnturnedTextIsPixelsPerUnitAtTheCentre) {
+  // 800 x 600 pixels, 2 pixels per unit, a 100 x 50 text moved 40 px right.
+  const qv::Mat4 m = qvweb::TextToClip({0, 0, 2, 40}, 800, 600, 100, 50);
+  const auto [x0, y0] = Project(m, 0, 0);
+  const auto [x1, y1] = Project(m, 100, 50);
+  EXPECT_NEAR(x0, (40 - 100) / 400.0f, 1e-5f);
+  EXPECT_NEAR(y0, -50 / 300.0f, 1e-5f);
+  EXPECT_NEAR(x1, (40 + 100) / 400.0f, 1e-5f);
+  EXPECT_NEAR(y1, 50 / 300.0f, 1e-5f);
+}
+
+TEST_F(PageTest, TurnsAreAboutTheScreensAxes) {
+  // A quarter turn about Y sets the text edge-on: every point on the
+  // vertical line through the centre; about X, on the horizontal one.
+  const qv::Mat4 aboutY = qvweb::TextToClip({0, 90, 2, 0}, 800, 600, 100, 50);
+  const qv::Mat4 aboutX = qvweb::TextToClip({90, 0, 2, 0}, 800, 600, 100, 50);
+  for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 50.0f}, {20.0f, 40.0f}}) {
+    EXPECT_NEAR(Project(aboutY, x, y).first, 0.0f, 1e-5f);
+    EXPECT_NEAR(Project(aboutX, x, y).second, 0.0f, 1e-5f);
+  }
+}
+
+TEST_F(PageTest, GlyphsGoWhereTheBlockPutsThem) {
+  const char* const texts[] = {
+      "\xE7\xB8\xA6\xE6\x9B\xB8\xE3\x81\x8D\xE3\x80\x8C\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88"
+      "\xE3\x80\x8D\xE3\x80\x81" /* 縦書き「テスト」、 */
+      "12\xE6\x99\x82 ABC\xEF\xBD\xB6\xEF\xBE\x85\xE3\x80\x82\xE3\x83\xBC\xE3\x80\x9C"
+      /* 12時 ABCｶﾅ。ー〜 */ "\tv1.2 345\n\xE3\x81\x81\xE3\x81\x82" /* ぁあ */};
+  std::string sjis;
+  qv::ConvertUtf8ToShiftJis(texts[0], sjis);
+  struct Case {
+    qv::WritingMode mode;
+    float wrap;
+    qv::TextAlign align;
+  };
+  const Case cases[] = {
+      {qv::WritingMode::kHorizontal, 0, qv::TextAlign::kStart},
+      {qv::WritingMode::kHorizontal, 150, qv::TextAlign::kCenter},
+      {qv::WritingMode::kHorizontal, 200, qv::TextAlign::kEnd},
+      {qv::WritingMode::kVertical, 0, qv::TextAlign::kStart},
+      {qv::WritingMode::kVertical, 170, qv::TextAlign::kCenter},
+  };
+  qvweb::BlockGlyphs glyphs;
+  for (const Case& c : cases) {
+    qv::TextBlockOptions options;
+    options.writingMode = c.mode;
+    options.maxLineLength = c.wrap;
+    options.align = c.align;
+    const qv::TextBlock block(sjis, options);
+    std::vector<float> expected;
+    block.AppendLineVertices(expected);
+    std::vector<float> drawn;
+    glyphs.ForEach(block, sjis, [&drawn](const qv::VelString& glyph, const qv::Mat4& toBlock) {
+      glyph.AppendLineVertices(drawn, toBlock);
+    });
+    ASSERT_EQ(drawn.size(), expected.size()) << "case " << &c - cases;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+      ASSERT_NEAR(drawn[i], expected[i], 1e-4f) << "case " << &c - cases << ", float " << i;
+  }
+}
+
+}  // namespace
