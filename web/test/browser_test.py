@@ -26,6 +26,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import urllib.parse
 import zlib
 
@@ -155,9 +156,15 @@ class Server:
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
-    def wait(self, path, timeout):
+    def wait(self, path, timeout, browser):
+        """The report posted to path; None after timeout seconds or when the
+        browser exits first."""
+        deadline = time.monotonic() + timeout
         with self.arrived:
-            self.arrived.wait_for(lambda: path in self.reports, timeout)
+            while path not in self.reports and time.monotonic() < deadline:
+                if browser.process.poll() is not None:
+                    break
+                self.arrived.wait(1)
             return self.reports.get(path)
 
     def close(self):
@@ -360,12 +367,14 @@ def run_case(server, out_dir, name, settings, scale=1):
     the page's start-up times in server.timings."""
     browser = Browser(case_url(server.port, name, **settings), scale)
     try:
-        report = server.wait("/report/" + name, TIMEOUT_S)
+        report = server.wait("/report/" + name, TIMEOUT_S, browser)
+        exited = browser.process.poll() is not None
     finally:
         output = browser.close()
     if report is None:
         print(output[-4000:], file=sys.stderr)
-        raise Failure(f"{name}: the page posted no verdict within {TIMEOUT_S} s")
+        raise Failure(f"{name}: the page posted no verdict " +
+                      ("before the browser exited" if exited else f"within {TIMEOUT_S} s"))
     check(report["ok"], f"{name}: the page reports: {report['error']}")
     server.timings.append(dict(report["milestones"], firstFrame=report["firstFrameMs"]))
     png = base64.b64decode(report["image"].split(",", 1)[1])
