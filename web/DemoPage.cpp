@@ -35,7 +35,9 @@ Page& ThePage() {
   return page;
 }
 
+// Lays the current text out; an error is the current text's and goes with it.
 void LayOut(Page& page) {
+  page.error.clear();
   try {
     page.block = qv::TextBlock(page.text.shiftJis, page.options);
   } catch (const qv::VelException& e) {
