@@ -39,9 +39,9 @@ qv::TextBlockOptions Options(float width, qv::WritingMode mode) {
 }
 
 // The floor: each glyph's lookup and decode into one reused character.
-[[gnu::noinline]] std::uint32_t DecodeGlyphs(const std::vector<std::pair<std::int32_t, bool>>& codes,
-                                             const qv::VelFontMap& font,
-                                             qv::VelStrokeChar& reused) {
+[[gnu::noinline]] std::uint32_t DecodeGlyphs(
+    const std::vector<std::pair<std::int32_t, bool>>& codes, const qv::VelFontMap& font,
+    qv::VelStrokeChar& reused) {
   std::uint32_t segments = 0;
   for (const auto& [code, multibyte] : codes) {
     reused.Create(code, multibyte, font);
@@ -67,7 +67,9 @@ void BM_BlockWrapped600(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockWrapped600)->Unit(benchmark::kMicrosecond);
 
-void BM_BlockVertical600(benchmark::State& state) { Layout(state, 600, qv::WritingMode::kVertical); }
+void BM_BlockVertical600(benchmark::State& state) {
+  Layout(state, 600, qv::WritingMode::kVertical);
+}
 BENCHMARK(BM_BlockVertical600)->Unit(benchmark::kMicrosecond);
 
 void BM_VelString(benchmark::State& state) {

@@ -65,9 +65,8 @@ std::vector<Char> Walk(const std::string& text, bool vertical, int combine) {
       out.push_back({pos, end, 34, false, false});
       pos = end;
     } else if (IsBreak(b)) {
-      const std::size_t end = pos + 1 < len && IsBreak(static_cast<unsigned char>(text[pos + 1]))
-                                  ? pos + 2
-                                  : pos + 1;
+      const std::size_t end =
+          pos + 1 < len && IsBreak(static_cast<unsigned char>(text[pos + 1])) ? pos + 2 : pos + 1;
       out.push_back({pos, end, 0, true, false});
       pos = end;
     } else if (vertical && combine > 0 && IsDigit(b)) {

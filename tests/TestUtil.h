@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,25 @@ inline std::vector<qv::Segment2i> Decode(const std::string& script) {
   qv::VelStrokeChar c;
   c.Create(0x41, false, font);
   return Segments(c);
+}
+
+// The built-in font, loaded once.
+inline const qv::VelFontMap& BuiltinFont() {
+  static const qv::VelFontMap font = [] {
+    qv::VelFontMap f;
+    f.CreateFontMapInternal();
+    return f;
+  }();
+  return font;
+}
+
+// The Shift_JIS bytes of UTF-8 text; std::invalid_argument when a character
+// has none.
+inline std::string ShiftJis(const char* utf8) {
+  std::string out;
+  if (qv::ConvertUtf8ToShiftJis(utf8, out).replaced != 0)
+    throw std::invalid_argument(std::string("not in Shift_JIS: ") + utf8);
+  return out;
 }
 
 // The message of the VelException that f throws, or "" when it throws none.

@@ -152,7 +152,8 @@ TEST_F(RenderToolTest, HelpNamesEveryOption) {
   help << in.rdbuf();
   for (const char* option :
        {"--output", "--file", "--size", "--scale", "--angles", "--color", "--background",
-        "--line-width", "--bound", "--bound-color", "--gles", "--fixed-function"})
+        "--line-width", "--bound", "--bound-color", "--gles", "--fixed-function", "--width",
+        "--vertical", "--align", "--line-breaking"})
     EXPECT_NE(help.str().find(option), std::string::npos) << option;
 }
 
@@ -232,17 +233,6 @@ TEST_F(RenderToolTest, LaysTextOutAsABlock) {
   ASSERT_TRUE(p.ok);
   EXPECT_EQ(p.width, 68 * 2 + 32);
   EXPECT_EQ(p.height, 68 * 2 + 32);
-}
-
-TEST_F(RenderToolTest, HelpNamesTheBlockOptions) {
-  std::string out = dir_ + "/help.txt";
-  const int raw = std::system((Quote(QVSTROKE_RENDER_TOOL) + " --help >" + Quote(out)).c_str());
-  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
-  std::ifstream in(out);
-  std::stringstream help;
-  help << in.rdbuf();
-  for (const char* option : {"--width", "--vertical", "--align", "--line-breaking"})
-    EXPECT_NE(help.str().find(option), std::string::npos) << option;
 }
 
 INSTANTIATE_TEST_SUITE_P(

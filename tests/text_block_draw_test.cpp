@@ -15,18 +15,12 @@
 
 namespace {
 
-const qv::VelFontMap& Builtin() {
-  static const qv::VelFontMap font = [] {
-    qv::VelFontMap f;
-    f.CreateFontMapInternal();
-    return f;
-  }();
-  return font;
-}
+using qvtest::ShiftJis;
+
+const qv::VelFontMap& Builtin() { return qvtest::BuiltinFont(); }
 
 std::vector<qv::TextBlock> Blocks() {
-  std::string text;
-  EXPECT_EQ(qv::ConvertUtf8ToShiftJis("「縦書き」、12月\tABC\nかな。", text).replaced, 0u);
+  const std::string text = ShiftJis("「縦書き」、12月\tABC\nかな。");
   std::vector<qv::TextBlock> blocks;
   qv::TextBlockOptions o;
   blocks.emplace_back(text, o, Builtin());
@@ -87,7 +81,8 @@ TEST(TextBlockDraw, TransformsAsVelStringDoes) {
   const std::vector<double> actual = Drawn([&] { b.Draw(position, angles, 0.5f); }, GL_LINES);
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-4) << i;
-  const std::vector<double> bound = Drawn([&] { b.DrawBound(position, angles, 0.5f); }, GL_LINE_LOOP);
+  const std::vector<double> bound =
+      Drawn([&] { b.DrawBound(position, angles, 0.5f); }, GL_LINE_LOOP);
   const std::vector<double> stringBound =
       Drawn([&] { s.DrawBound(position, angles, 0.5f); }, GL_LINE_LOOP);
   ASSERT_EQ(bound.size(), stringBound.size());

@@ -2,6 +2,7 @@
 // placement, and equality with VelString where the two must agree.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <utility>
@@ -14,20 +15,9 @@ namespace {
 using Range = std::pair<std::uint32_t, std::uint32_t>;
 using Ranges = std::vector<Range>;
 
-const qv::VelFontMap& Builtin() {
-  static const qv::VelFontMap font = [] {
-    qv::VelFontMap f;
-    f.CreateFontMapInternal();
-    return f;
-  }();
-  return font;
-}
+using qvtest::ShiftJis;
 
-std::string ShiftJis(const char* utf8) {
-  std::string out;
-  EXPECT_EQ(qv::ConvertUtf8ToShiftJis(utf8, out).replaced, 0u) << utf8;
-  return out;
-}
+const qv::VelFontMap& Builtin() { return qvtest::BuiltinFont(); }
 
 Ranges LineRanges(const qv::TextBlock& block) {
   Ranges out;
@@ -58,11 +48,18 @@ const WrapCase kWrapCases[] = {
     {"plain kana", "あいうえお", 100, qv::LineBreaking::kStrict, {{0, 4}, {4, 8}, {8, 10}}},
     // 」 may not start a line: い goes with it.
     {"closing bracket", "あい」うえ", 70, qv::LineBreaking::kStrict, {{0, 2}, {2, 6}, {6, 10}}},
-    {"closing bracket, anywhere", "あい」うえ", 70, qv::LineBreaking::kAnywhere,
+    {"closing bracket, anywhere",
+     "あい」うえ",
+     70,
+     qv::LineBreaking::kAnywhere,
      {{0, 4}, {4, 8}, {8, 10}}},
     // 「 may not end a line: it goes down with い.
     {"opening bracket", "あ「いう", 70, qv::LineBreaking::kStrict, {{0, 2}, {2, 6}, {6, 8}}},
-    {"opening bracket, normal", "あ「いう", 70, qv::LineBreaking::kNormal, {{0, 2}, {2, 6}, {6, 8}}},
+    {"opening bracket, normal",
+     "あ「いう",
+     70,
+     qv::LineBreaking::kNormal,
+     {{0, 2}, {2, 6}, {6, 8}}},
     {"opening bracket, anywhere", "あ「いう", 70, qv::LineBreaking::kAnywhere, {{0, 4}, {4, 8}}},
     {"full stop", "あい。", 70, qv::LineBreaking::kStrict, {{0, 2}, {2, 6}}},
     {"comma, normal", "あい、", 70, qv::LineBreaking::kNormal, {{0, 2}, {2, 6}}},
@@ -98,7 +95,10 @@ const WrapCase kWrapCases[] = {
     {"word after kana", "あいうabc", 140, qv::LineBreaking::kStrict, {{0, 6}, {6, 9}}},
     // A word longer than the line breaks at the last letter that fits.
     {"long word", "abcdefgh", 80, qv::LineBreaking::kStrict, {{0, 4}, {4, 8}}},
-    {"long word after a space", "a bcdefghij", 80, qv::LineBreaking::kStrict,
+    {"long word after a space",
+     "a bcdefghij",
+     80,
+     qv::LineBreaking::kStrict,
      {{0, 1}, {2, 6}, {6, 10}, {10, 11}}},
     // Spaces at a wrap are dropped on both sides, also several.
     {"spaces at the wrap", "ab   cd", 54, qv::LineBreaking::kStrict, {{0, 2}, {5, 7}}},
@@ -166,6 +166,16 @@ TEST(TextBlockWrap, UnwrappedLinesKeepTheirSpaces) {
   const qv::TextBlock block("  ab  \ncd", qv::TextBlockOptions{}, Builtin());
   EXPECT_EQ(LineRanges(block), (Ranges{{0, 6}, {7, 9}}));
   EXPECT_EQ(block.GetWidth(), 6 * 18.0f);
+  // No length, a negative one, NaN and infinity do not wrap; centred in the
+  // longest line, not in an infinite one.
+  for (const float width : {0.0f, -5.0f, std::nanf(""), HUGE_VALF}) {
+    qv::TextBlockOptions o = Wrap(width);
+    o.align = qv::TextAlign::kCenter;
+    const qv::TextBlock b("  ab  \ncd", o, Builtin());
+    EXPECT_EQ(LineRanges(b), (Ranges{{0, 6}, {7, 9}})) << width;
+    EXPECT_EQ(b.GetWidth(), 6 * 18.0f) << width;
+    EXPECT_EQ(b.GetGlyph(6).x, 2 + 36.0f) << width;  // c, 36 in from 108
+  }
 }
 
 // Glyph x of every glyph, in order.
@@ -218,8 +228,8 @@ TEST(TextBlockAlign, AlongColumnsWhenVertical) {
 const qv::VelFontMap& OneSegmentFont() {
   static const qv::VelFontMap font = [] {
     std::string text;
-    for (const char* code : {"0020", "0031", "0032", "0033", "0041", "2422", "2123", "2421",
-                             "2129", "2156", "213C", "3021"})
+    for (const char* code : {"0020", "0031", "0032", "0033", "0041", "2422", "2123", "2421", "2129",
+                             "2156", "213C", "3021"})
       text += std::string(code) + " \x22\xA2\x65\xC9\n";
     return qvtest::FontFrom(text);
   }();
@@ -270,7 +280,7 @@ TEST(TextBlockVertical, ColumnsRunRightToLeft) {
   EXPECT_EQ(block.GetHeight(), 34.0f);
   EXPECT_EQ(LineVertices(block), (std::vector<float>{71, 2, 0, 75, 9, 0,  // column 0
                                                      37, 2, 0, 41, 9, 0,  // column 1
-                                                     3,  2, 0, 7,  9, 0}));
+                                                     3, 2, 0, 7, 9, 0}));
   for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(block.GetGlyph(i).line, i);
 }
 
@@ -338,8 +348,8 @@ std::vector<std::string> MixedTexts() {
       ShiftJis("\t\u65E5\u672C\u8A9E\r\nkana \uFF76\uFF85"),
       ShiftJis("「あいう」、。ー々\nテスト（１００％）"),
   };
-  const char* const pieces[] = {"A",        "z",        " ",        "\t",       "\n",
-                                "\r",       "\r\n",     "\xB1",     "\xDF",     "\x82\xA0",
+  const char* const pieces[] = {"A",        "z",        " ",        "\t",   "\n",
+                                "\r",       "\r\n",     "\xB1",     "\xDF", "\x82\xA0",
                                 "\x88\x9F", "\x81\x75", "\x81\x42", "9"};
   std::mt19937 random(12);
   for (int t = 0; t < 200; ++t) {

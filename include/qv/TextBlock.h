@@ -35,8 +35,8 @@ enum class LineBreaking {
 
 /// How a TextBlock lays its text out.
 struct TextBlockOptions {
-  /// The longest a line may be, in font units along the line; 0 or less
-  /// means no wrapping: only CR and LF break lines.
+  /// The longest a line may be, in font units along the line; 0 or less (or
+  /// NaN or infinity) means no wrapping: only CR and LF break lines.
   float maxLineLength = 0.0f;
   WritingMode writingMode = WritingMode::kHorizontal;
   /// Along the line, within maxLineLength when it is set, otherwise within
@@ -84,7 +84,7 @@ struct PlacedGlyph {
 /// up; brackets, dashes, ー and every single-byte character are turned
 /// clockwise (a single-byte one advances 18).
 ///
-/// Wrapping (maxLineLength > 0) breaks a line at the last allowed place
+/// Wrapping (a finite maxLineLength > 0) breaks a line at the last allowed place
 /// that fits: after spaces, between Japanese characters, never inside an
 /// ASCII word (letters, digits and punctuation without spaces), and, by
 /// lineBreaking, not before a character that may not start a line nor after
@@ -118,9 +118,7 @@ class QV_API TextBlock {
 
   /// Number of lines (columns when vertical): 1 + the line breaks and wraps,
   /// 0 for the empty text.
-  std::uint32_t GetLineCount() const noexcept {
-    return static_cast<std::uint32_t>(m_lines.size());
-  }
+  std::uint32_t GetLineCount() const noexcept { return static_cast<std::uint32_t>(m_lines.size()); }
   /// The [begin, end) byte offsets, in the text, of the characters on line;
   /// line-break bytes and dropped spaces are outside every range (an empty
   /// line has begin == end). Throws std::out_of_range when line >=

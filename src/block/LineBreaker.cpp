@@ -77,7 +77,7 @@ void BreakParagraph(const std::vector<BlockUnit>& units, std::uint32_t first, st
                     std::uint32_t paragraphBegin, const TextBlockOptions& options,
                     std::vector<BlockLine>& lines) {
   const Breaker breaker(units, options);
-  if (!(options.maxLineLength > 0.0f)) {
+  if (!Wraps(options)) {
     // One line, spaces and all.
     std::int64_t length = 0;
     for (std::uint32_t i = first; i < last; ++i) length += units[i].advance;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -15,12 +16,12 @@ struct BlockUnit {
     kSpace,   // a space or a tab: a break after it, dropped at a wrap
     kDigits,  // digits set side by side in one cell
   };
-  std::uint32_t begin;       // its bytes in the text
+  std::uint32_t begin;  // its bytes in the text
   std::uint32_t end;
   std::uint32_t firstGlyph;  // its glyphs in the block's decoded list
   std::uint32_t glyphCount;
-  std::int32_t advance;      // along the line
-  std::uint16_t charClass;   // CharClassBit and Orientation, block/CharClass.h
+  std::int32_t advance;     // along the line
+  std::uint16_t charClass;  // CharClassBit and Orientation, block/CharClass.h
   Kind kind;
   bool multibyte;
   bool asciiWord;  // part of an ASCII word: printable ASCII but the space
@@ -37,6 +38,12 @@ struct BlockLine {
   std::int64_t length;
   std::int64_t hang;
 };
+
+// Whether options wrap lines: a finite line length above 0 (0 or less, NaN
+// and infinity wrap only at CR and LF).
+inline bool Wraps(const TextBlockOptions& options) {
+  return options.maxLineLength > 0.0f && std::isfinite(options.maxLineLength);
+}
 
 // Breaks the paragraph units[first, last) (between hard line breaks; its
 // text starts at byte paragraphBegin) into lines appended to lines. Without

@@ -14,9 +14,8 @@ void TextBlock::AppendLineVertices(std::vector<float>& out) const {
 void TextBlock::AppendLineVertices(std::vector<float>& out, const Mat4& matrix) const {
   float* p = detail::Grow(out, 6 * static_cast<std::size_t>(m_segmentTotal));
   const detail::Transform t(matrix);
-  ForEachSegment([&p, &t](float x1, float y1, float x2, float y2) {
-    p = t.Put(t.Put(p, x1, y1), x2, y2);
-  });
+  ForEachSegment(
+      [&p, &t](float x1, float y1, float x2, float y2) { p = t.Put(t.Put(p, x1, y1), x2, y2); });
 }
 
 void TextBlock::AppendBoundVertices(std::vector<float>& out) const {

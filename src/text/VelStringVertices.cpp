@@ -18,7 +18,6 @@ namespace qv {
 namespace {
 
 using detail::Grow;
-using detail::Put;
 using detail::Transform;
 
 // Calls f(segments, count, x, y) for every glyph with segments, (x, y) being
@@ -68,8 +67,9 @@ void VelString::AppendLineVertices(std::vector<float>& out) const {
         }
       });
 #else
-  ForEachSegment(m_strokes, m_height,
-                 [&p](float x1, float y1, float x2, float y2) { p = Put(Put(p, x1, y1), x2, y2); });
+  ForEachSegment(m_strokes, m_height, [&p](float x1, float y1, float x2, float y2) {
+    p = detail::Put(detail::Put(p, x1, y1), x2, y2);
+  });
 #endif
 }
 
@@ -90,9 +90,8 @@ void VelString::AppendBoundVertices(std::vector<float>& out, const Mat4& matrix)
 }
 
 void VelString::AppendTriangleVertices(std::vector<float>& out, float width, bool roundCaps) const {
-  detail::AppendTriangleBands(out, width, roundCaps, CountSegments(m_strokes), [this](auto&& f) {
-    ForEachSegment(m_strokes, m_height, f);
-  });
+  detail::AppendTriangleBands(out, width, roundCaps, CountSegments(m_strokes),
+                              [this](auto&& f) { ForEachSegment(m_strokes, m_height, f); });
 }
 
 }  // namespace qv
