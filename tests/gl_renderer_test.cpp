@@ -191,10 +191,26 @@ TEST_P(RendererTest, DepthTestLetsNearerGeometryHideTheText) {
     style.depthTest = depthTest;
     renderer_->Begin(kSize, kSize);
     renderer_->Add(line, PixelMatrix(4, 40, 100), style);
+    // Labels anchored at clip depth 0 (window depth 0.5): tested there as a
+    // whole, left of the nearer region and inside it.
+    const qv::Mat4 identity = PixelMatrix(kSize / 2.0f, kSize / 2, kSize / 2);
+    renderer_->AddLabel(line, {-0.6f, -0.6f, 0}, identity, 1.5f, style);
+    renderer_->AddLabel(line, {0.6f, -0.6f, 0}, identity, 1.5f, style);
     renderer_->End();
     const qvtools::RgbaImage image = gl_->ReadPixels();
     EXPECT_GT(Red(image, 60, 100), 250);  // in front of the far depth
     EXPECT_EQ(Red(image, 110, 100) > 250, !depthTest);
+    // The labels' anchors land at window (51.7, 51.7) and (205, 51.7); their
+    // strokes run 17 units (25.5 pixels) below, around row 26.
+    int leftLabel = 0;
+    int rightLabel = 0;
+    for (int x = 0; x < kSize; ++x) {
+      int lit = 0;
+      for (int y = 22; y <= 30; ++y) lit = std::max(lit, Red(image, x, y));
+      (x < 90 ? leftLabel : rightLabel) += lit > 127;
+    }
+    EXPECT_GT(leftLabel, 20);
+    EXPECT_EQ(rightLabel > 20, !depthTest) << rightLabel;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -141,6 +142,43 @@ TEST_F(RenderToolTest, SizeAnglesAndWidthAreTaken) {
   const Picture sized = Read(flat);
   EXPECT_EQ(sized.width, 300);
   EXPECT_EQ(sized.height, 40);
+}
+
+TEST_F(RenderToolTest, DrawsAntiAliasedByDefaultAndLikeDrawWithFixedFunction) {
+  REQUIRE_EGL();
+  const std::vector<std::string> common = {"--scale",      "3",      "--color",      "ffffff",
+                                           "--background", "000000", "--line-width", "1",
+                                           "A\xE6\xBC\xA2"};
+  auto run = [&](const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"-o", dir_ + "/" + name};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), common.begin(), common.end());
+    EXPECT_EQ(Tool(args).status, 0) << name;
+    return Read(dir_ + "/" + name);
+  };
+  const Picture shaded = run("core.png", {});
+  const Picture es = run("gles.png", {"--gles"});
+  const Picture fixed = run("fixed.png", {"--fixed-function"});
+  ASSERT_TRUE(shaded.ok && es.ok && fixed.ok);
+  EXPECT_TRUE(shaded.rgba == es.rgba) << "3.3 core and OpenGL ES 3 draw alike";
+  int partial = 0;
+  int fixedLit = 0;
+  int fixedMissed = 0;
+  for (int y = 1; y + 1 < shaded.height; ++y)
+    for (int x = 1; x + 1 < shaded.width; ++x) {
+      const int v = shaded.At(x, y)[0];
+      partial += v > 10 && v < 245;
+      if (fixed.At(x, y)[0] < 128) continue;
+      ++fixedLit;
+      int near = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) near = std::max(near, int(shaded.At(x + dx, y + dy)[0]));
+      fixedMissed += near < 128;
+    }
+  EXPECT_GT(partial, 50) << "edges carry intermediate coverage";
+  EXPECT_GT(fixedLit, 100);
+  EXPECT_EQ(fixedMissed, 0) << "of " << fixedLit << " pixels lit by Draw()";
+  EXPECT_EQ(Tool({"--gles", "--fixed-function", "A"}).status, 2);
 }
 
 TEST_F(RenderToolTest, HelpNamesEveryOption) {

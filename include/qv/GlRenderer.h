@@ -43,7 +43,8 @@ class VelString;
 /// with the context it was made for current (or a context sharing its
 /// objects). The destructor deletes the renderer's GL objects, including the
 /// retained texts, and so needs that context current; if the context is
-/// already gone, call Abandon() first. Not copyable; movable.
+/// already gone, call Abandon() first. Not copyable; movable (a moved-from
+/// renderer may only be destroyed or assigned to).
 ///
 /// GL state: End() sets what it needs and, unless SetRestoreState(false),
 /// puts back exactly what it changed: the current program, the vertex array

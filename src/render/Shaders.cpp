@@ -24,8 +24,7 @@ uniform sampler2D uTexts;
 uniform vec4 uViewport;  // origin and size in window pixels
 uniform int uTextBase;
 flat out vec4 vSeg;  // ends of this segment, window pixels
-flat out vec4 vPrev;
-flat out vec4 vNext;
+flat out vec4 vFar;  // far ends of the previous and the next segment
 flat out vec4 vColor;
 flat out float vHalf;
 
@@ -52,14 +51,14 @@ vec4 Project(vec2 p) {
   return vec4(uViewport.xy + (ndc.xy * 0.5 + 0.5) * uViewport.zw, ndc.z, 1.0);
 }
 
-const vec4 kNowhere = vec4(-1e9);
+const vec2 kNowhere = vec2(-1e9);
 
-// A neighbour that joins this segment at the end it shares (same text, same
-// point), from its other end to the shared one; kNowhere when it does not.
-vec4 Neighbour(vec3 shared, vec3 mine, vec3 other, vec2 mineProjected) {
+// The far end of a neighbour that joins this segment at the end it shares
+// (same text, same point); kNowhere when it does not.
+vec2 Neighbour(vec3 shared, vec3 mine, vec3 other) {
   if (shared != mine) return kNowhere;
   vec4 p = Project(other.xy);
-  return p.w < 0.0 ? kNowhere : vec4(p.xy, mineProjected);
+  return p.w < 0.0 ? kNowhere : p.xy;
 }
 
 void main() {
@@ -74,8 +73,8 @@ void main() {
   vec4 a = Project(aA.xy);
   vec4 b = Project(aB.xy);
   // The ends' z carry text indices (the first) and 0 (the second).
-  vPrev = Neighbour(vec3(aPrevB.xy, aPrevA.z), vec3(aA.xy, aA.z), aPrevA, a.xy);
-  vNext = Neighbour(vec3(aNextA.xy, aNextA.z), vec3(aB.xy, aA.z), aNextB, b.xy);
+  vFar = vec4(Neighbour(vec3(aPrevB.xy, aPrevA.z), vec3(aA.xy, aA.z), aPrevA),
+              Neighbour(vec3(aNextA.xy, aNextA.z), vec3(aB.xy, aA.z), aNextB));
   vSeg = vec4(a.xy, b.xy);
   if (a.w < 0.0 || b.w < 0.0 || width <= 0.0) {
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // all four corners alike: nothing drawn
@@ -95,8 +94,7 @@ void main() {
 
 constexpr const char* kFragmentBody = R"(
 flat in vec4 vSeg;
-flat in vec4 vPrev;
-flat in vec4 vNext;
+flat in vec4 vFar;
 flat in vec4 vColor;
 flat in float vHalf;
 out vec4 fragColor;
@@ -114,7 +112,9 @@ void main() {
   float c = Coverage(p, vSeg);
   // Of two neighbours covering a pixel, the one covering it more draws it
   // (the later one on a tie), so overlaps are blended once.
-  if (c <= 0.0 || c < Coverage(p, vPrev) || c <= Coverage(p, vNext)) discard;
+  float before = vFar.x > -1e8 ? Coverage(p, vec4(vFar.xy, vSeg.xy)) : 0.0;
+  float after = vFar.z > -1e8 ? Coverage(p, vec4(vSeg.zw, vFar.zw)) : 0.0;
+  if (c <= 0.0 || c < before || c <= after) discard;
   fragColor = vec4(vColor.rgb, vColor.a * c);
 }
 )";
