@@ -113,6 +113,60 @@ TEST(TextBlockWrap, FollowsTheRulesOfEachLevel) {
   }
 }
 
+// Each character of the rule lists, one at a time: "あい" then the
+// character, wrapped at 70, breaks after あ when the character may not start
+// a line, after い when it may.
+Ranges AfterKana(const std::string& c, qv::LineBreaking level) {
+  const std::string text = ShiftJis("あい") + c;
+  return LineRanges(qv::TextBlock(text, Wrap(70, level), Builtin()));
+}
+
+std::vector<std::string> Characters(const char* utf8) {
+  const std::string sjis = ShiftJis(utf8);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < sjis.size();) {
+    const auto b = static_cast<unsigned char>(sjis[i]);
+    const std::size_t n = (b >= 0x81 && b <= 0x9F) || b >= 0xE0 ? 2 : 1;
+    out.push_back(sjis.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+TEST(TextBlockWrap, EveryListedCharacterFollowsItsRule) {
+  const auto pushed = [](const std::string& c) {
+    return Ranges{{0, 2}, {2, static_cast<std::uint32_t>(4 + c.size())}};
+  };
+  const auto kept = [](const std::string& c) {
+    return Ranges{{0, 4}, {4, static_cast<std::uint32_t>(4 + c.size())}};
+  };
+  // May not start a line, at kStrict and kNormal.
+  for (const std::string& c :
+       Characters("）〕］｝〉》」』】’”｣‐〜？！・：；･。．｡、，､ヽヾゝゞ)]},.!?:;%")) {
+    EXPECT_EQ(AfterKana(c, qv::LineBreaking::kStrict), pushed(c)) << c;
+    EXPECT_EQ(AfterKana(c, qv::LineBreaking::kNormal), pushed(c)) << c;
+    EXPECT_EQ(AfterKana(c, qv::LineBreaking::kAnywhere), kept(c)) << c;
+  }
+  // May not start a line at kStrict only.
+  for (const std::string& c :
+       Characters("々ーｰぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶｧｨｩｪｫｬｭｮｯ")) {
+    EXPECT_EQ(AfterKana(c, qv::LineBreaking::kStrict), pushed(c)) << c;
+    EXPECT_EQ(AfterKana(c, qv::LineBreaking::kNormal), kept(c)) << c;
+  }
+  // May not end a line: "あ", the character, "い" breaks before it.
+  for (const std::string& c : Characters("（〔［｛〈《「『【‘“｢([{")) {
+    const std::string text = ShiftJis("あ") + c + ShiftJis("いう");
+    const auto after = static_cast<std::uint32_t>(2 + c.size() + 2);
+    EXPECT_EQ(LineRanges(qv::TextBlock(text, Wrap(70), Builtin())),
+              (Ranges{{0, 2}, {2, after}, {after, after + 2}}))
+        << c;
+  }
+  // Kanji, kana and letters may start a line.
+  for (const std::string& c : Characters("漢あアｱA")) {
+    EXPECT_EQ(AfterKana(c, qv::LineBreaking::kStrict), kept(c)) << c;
+  }
+}
+
 TEST(TextBlockWrap, PushesOutAsManyCharactersAsNeeded) {
   // あいう。 fits 136 but 」 does not: neither 」 nor 。 may start the line,
   // so う goes down with both.

@@ -8,12 +8,12 @@ namespace qv::detail {
 // character, from the generated table (scripts/make-block-table.py says
 // which Japanese typesetting class and which Unicode data each comes from).
 enum CharClassBit : std::uint16_t {
-  kNoStart = 1,      // may not start a line (closing brackets, stops, small kana, ...)
-  kStrictOnly = 2,   // of those, the ones LineBreaking::kNormal lets start a line
-  kNoEnd = 4,        // may not end a line (opening brackets and quotes)
-  kInseparable = 8,  // never parted from its own kind (―, …, ‥)
-  kPostfix = 16,     // not parted from a number before it (%, ℃, ...)
-  kHang = 32,        // may hang past the line end (stops and commas)
+  kNoStart = 1,      // may not start a line: JLReq cl-02 to cl-07, cl-09 to cl-11
+  kStrictOnly = 2,   // of those, what LineBreaking::kNormal lets start one: cl-10, cl-11, 々
+  kNoEnd = 4,        // may not end a line: cl-01 opening brackets and quotes
+  kInseparable = 8,  // never parted from its own kind: cl-08 (―, …, ‥)
+  kPostfix = 16,     // not parted from a number before it: cl-20 (%, ℃, ...)
+  kHang = 32,        // may hang past the line end: cl-06, cl-07 (stops, commas)
   kDigit = 64,       // a decimal digit
 };
 
