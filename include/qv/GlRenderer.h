@@ -154,7 +154,7 @@ class QV_API GlRenderer {
   /// An unknown or released handle draws nothing.
   void AddRetained(TextHandle text, const Mat4& mvp, const StrokeStyle& style);
   /// Frees a retained text's buffer. Needs the context current. An unknown
-  /// handle or 0 is ignored. A handle is not reused while others exist.
+  /// handle or 0 is ignored. Handles are never reused by one renderer.
   void Release(TextHandle text);
 
   /// Draws everything queued since Begin, in this order: depth-tested
