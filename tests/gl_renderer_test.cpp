@@ -547,6 +547,7 @@ TEST(RendererRefusal, CallsOnARefusedRendererDoNothing) {
   EXPECT_EQ(renderer.GetFrameStats().drawCalls, 0);
 }
 
+#if QVSTROKE_LEGACY_GL
 // In a compatibility context Draw() and the renderer at one pixel light the
 // same pixels, under the same matrix.
 TEST(RendererCompatibility, LitPixelsCoincideWithDraw) {
@@ -603,5 +604,6 @@ TEST(RendererCompatibility, LitPixelsCoincideWithDraw) {
   EXPECT_EQ(shadedMissed, 0);
   EXPECT_GT(same, fixedLit * 8 / 10) << "of " << fixedLit << " and " << shadedLit;
 }
+#endif  // QVSTROKE_LEGACY_GL
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "qv/Config.h"
 #include "qv/Export.h"
 #include "qv/Types.h"
 
@@ -138,6 +139,10 @@ class QV_API TextBlock {
   /// Number of segments of all placed glyphs together.
   std::uint32_t GetSegmentCount() const noexcept { return m_segmentTotal; }
 
+#if QVSTROKE_LEGACY_GL
+  // The fixed-function drawing, absent from a library built without
+  // QVSTROKE_LEGACY_GL (see qv/Config.h), as VelString's is.
+
   /// Draws the block as GL_LINES in immediate mode under the current matrix,
   /// moved, rotated and scaled as VelString::Draw does. Sets no GL state but
   /// the current matrix, which it restores (one matrix-stack level above the
@@ -158,6 +163,7 @@ class QV_API TextBlock {
   void DrawBound(const Vec3& position, const Vec3& angles) const;
   void DrawBound(const Vec3& position, const Vec3& angles, float scale) const;
   void DrawBound(const Mat4& matrix) const;
+#endif
 
   /// Appends the block's segments to out for GL_LINES: two vertices per
   /// segment, (x, y, z = 0) each, in the block's frame where Draw() draws

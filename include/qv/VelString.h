@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "qv/Config.h"
 #include "qv/Export.h"
 #include "qv/Types.h"
 #include "qv/VelStrokeChar.h"
@@ -87,6 +88,11 @@ class QV_API VelString {
   /// Height in font units: 34 per line.
   float GetHeight() const noexcept { return m_height; }
 
+#if QVSTROKE_LEGACY_GL
+  // The fixed-function drawing. A library built with QVSTROKE_LEGACY_GL off
+  // (the default for the browser) has none of it: these members are not
+  // declared there (see qv/Config.h); draw the exported vertices instead.
+
   /// Draws the text as GL_LINES in immediate mode under the current matrix,
   /// moved to position, rotated by angles (degrees; about Z, then Y, then X
   /// as seen from the scene), scaled by scale. The bounding rectangle spans
@@ -112,6 +118,7 @@ class QV_API VelString {
   void DrawBound(const Vec3& position, const Vec3& angles) const;
   void DrawBound(const Vec3& position, const Vec3& angles, float scale) const;
   void DrawBound(const Mat4& matrix) const;
+#endif
 
   /// Appends the text's segments to out as vertex positions for GL_LINES: two
   /// vertices per segment, three floats (x, y, z = 0) per vertex, in the text's
@@ -159,11 +166,13 @@ class QV_API VelString {
   // The layout loop of CreateStroke: writes strokes from index 0 of out,
   // reusing what is there, and counts them in used.
   static void LayOut(const char* text, const VelFontMap& font, VelString& out, std::size_t& used);
+#if QVSTROKE_LEGACY_GL
   static void SetTransform(const Vec3& position, const Vec3& angles, float scale);
   static void SetTransform(const Mat4& matrix);
   void DrawStringMain() const;
   static void DrawChar(const VelStrokeChar& stroke);
   void DrawBoundMain() const;
+#endif
 
   std::vector<VelStrokeChar> m_strokes;
   float m_width = 0.0f;

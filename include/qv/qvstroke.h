@@ -1,6 +1,7 @@
 #pragma once
 
 /// Umbrella header: the whole public interface of qvstroke.
+#include "qv/Config.h"
 #include "qv/GlRenderer.h"
 #include "qv/TextBlock.h"
 #include "qv/Types.h"

@@ -1,8 +1,10 @@
 // Immediate-mode drawing of text blocks: all the block's segments in one
-// GL_LINES primitive. The only file of the blocks that uses the GL.
-#include <GL/gl.h>
-
+// GL_LINES primitive. The only file of the blocks that uses the GL, built
+// only with QVSTROKE_LEGACY_GL.
 #include "block/BlockSegments.h"
+
+#if QVSTROKE_LEGACY_GL
+#include <GL/gl.h>
 
 namespace qv {
 namespace {
@@ -79,3 +81,5 @@ void TextBlock::DrawBound(const Mat4& matrix) const {
 }
 
 }  // namespace qv
+
+#endif  // QVSTROKE_LEGACY_GL

@@ -1,8 +1,10 @@
 // Immediate-mode drawing of laid-out texts. Only the current matrix is
-// touched, and every push has its pop.
+// touched, and every push has its pop. Built only with QVSTROKE_LEGACY_GL.
+#include "qv/VelString.h"
+
+#if QVSTROKE_LEGACY_GL
 #include <GL/gl.h>
 
-#include "qv/VelString.h"
 #include "text/Metrics.h"
 
 namespace qv {
@@ -107,3 +109,5 @@ void VelString::DrawBoundMain() const {
 }
 
 }  // namespace qv
+
+#endif  // QVSTROKE_LEGACY_GL

@@ -1,0 +1,154 @@
+// The demo page's C++ side: the text, its layout and its drawing on the
+// page's WebGL 2 canvas. demo.js calls the functions below; every string
+// crosses as UTF-8.
+#include <GLES3/gl3.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include "Camera.h"
+#include "PageText.h"
+#include "qv/GlRenderer.h"
+#include "qv/TextBlock.h"
+#include "qv/VelDefaultFont.h"
+#include "qv/VelException.h"
+
+namespace {
+
+struct Page {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  std::string error;
+  qvweb::PageText text;
+  qv::TextBlockOptions options;
+  qv::TextBlock block;
+  qvweb::View view;
+  qv::GlRenderer::StrokeStyle style;
+  std::unique_ptr<qv::GlRenderer> renderer;
+};
+
+Page& ThePage() {
+  static Page page;
+  return page;
+}
+
+// Lays the current text out; an error is the current text's and goes with it.
+void LayOut(Page& page) {
+  page.error.clear();
+  try {
+    page.block = qv::TextBlock(page.text.shiftJis, page.options);
+  } catch (const qv::VelException& e) {
+    page.error = e.message;
+    page.block = qv::TextBlock();
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+/// Makes a WebGL 2 context on the canvas named by selector (for example
+/// "#canvas") and loads the built-in font. 1 on success; otherwise
+/// demo_error() says why.
+EMSCRIPTEN_KEEPALIVE int demo_start(const char* selector) {
+  Page& page = ThePage();
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_FALSE;
+  attributes.antialias = EM_FALSE;             // the renderer's strokes carry their own coverage
+  attributes.preserveDrawingBuffer = EM_TRUE;  // the test reads the canvas back
+  page.context = emscripten_webgl_create_context(selector, &attributes);
+  if (page.context <= 0) {
+    page.error = "this browser gives no WebGL 2 context";
+    return 0;
+  }
+  emscripten_webgl_make_context_current(page.context);
+  if (!qv::VelDefaultFont::Initialize()) {
+    page.error = "the built-in font does not load";
+    return 0;
+  }
+  // WebGL's functions are linked: the renderer needs no loader here.
+  page.renderer = std::make_unique<qv::GlRenderer>(nullptr);
+  if (!page.renderer->IsReady()) {
+    page.error = page.renderer->GetError();
+    return 0;
+  }
+  return 1;
+}
+
+/// The last error, or "".
+EMSCRIPTEN_KEEPALIVE const char* demo_error() { return ThePage().error.c_str(); }
+
+/// Sets the text (UTF-8). Returns how many characters were replaced by '?'.
+EMSCRIPTEN_KEEPALIVE int demo_set_text(const char* utf8) {
+  Page& page = ThePage();
+  page.text = qvweb::PreparePageText(utf8);
+  LayOut(page);
+  return static_cast<int>(page.text.replaced);
+}
+
+/// The characters the last text had replaced, each once (UTF-8).
+EMSCRIPTEN_KEEPALIVE const char* demo_missing() { return ThePage().text.missing.c_str(); }
+
+/// The block's layout: vertical (0 or 1), wrap (the longest line, font
+/// units; 0 no wrapping), align (0 start, 1 center, 2 end), breaking (0
+/// strict, 1 normal, 2 anywhere) and hanging punctuation (0 or 1).
+EMSCRIPTEN_KEEPALIVE void demo_set_layout(int vertical, float wrap, int align, int breaking,
+                                          int hanging) {
+  Page& page = ThePage();
+  page.options.writingMode = vertical ? qv::WritingMode::kVertical : qv::WritingMode::kHorizontal;
+  page.options.maxLineLength = wrap;
+  page.options.align = static_cast<qv::TextAlign>(align);
+  page.options.lineBreaking = static_cast<qv::LineBreaking>(breaking);
+  page.options.hangingPunctuation = hanging != 0;
+  LayOut(page);
+}
+
+/// Stroke width in device pixels and colour (RGBA, 0-1, straight alpha).
+EMSCRIPTEN_KEEPALIVE void demo_set_style(float width, float r, float g, float b, float a) {
+  qv::GlRenderer::StrokeStyle& style = ThePage().style;
+  style.width = width;
+  style.color[0] = r;
+  style.color[1] = g;
+  style.color[2] = b;
+  style.color[3] = a;
+}
+
+/// Turn (degrees about the screen's X and Y), zoom (device pixels per font
+/// unit) and how far right of the canvas centre the text's centre stands
+/// (device pixels).
+EMSCRIPTEN_KEEPALIVE void demo_set_view(float turnX, float turnY, float pixelsPerUnit,
+                                        float shiftX) {
+  ThePage().view = {turnX, turnY, pixelsPerUnit, shiftX};
+}
+
+/// The laid-out text's extent in font units.
+EMSCRIPTEN_KEEPALIVE float demo_text_width() { return ThePage().block.GetWidth(); }
+EMSCRIPTEN_KEEPALIVE float demo_text_height() { return ThePage().block.GetHeight(); }
+/// Its number of lines (columns when vertical).
+EMSCRIPTEN_KEEPALIVE int demo_line_count() {
+  return static_cast<int>(ThePage().block.GetLineCount());
+}
+
+/// Draws one frame on a drawing buffer of width x height pixels over the
+/// background colour (r, g, b).
+EMSCRIPTEN_KEEPALIVE void demo_draw(int width, int height, float r, float g, float b) {
+  Page& page = ThePage();
+  emscripten_webgl_make_context_current(page.context);
+  glViewport(0, 0, width, height);
+  glClearColor(r, g, b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const qv::Mat4 mvp =
+      qvweb::TextToClip(page.view, width, height, page.block.GetWidth(), page.block.GetHeight());
+  page.renderer->Begin(width, height);
+  page.renderer->Add(page.block, mvp, page.style);
+  page.renderer->End();
+}
+
+}  // extern "C"
+
+int main() { return 0; }

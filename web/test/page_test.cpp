@@ -1,0 +1,66 @@
+// The page's own code, under node: the text box's conversion and the
+// camera.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "Camera.h"
+#include "PageText.h"
+#include "qv/qvstroke.h"
+
+namespace {
+
+class PageTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(qv::VelDefaultFont::Initialize()); }
+};
+
+TEST_F(PageTest, TextReplacesAndCountsWhatTheFontCannotDraw) {
+  // A, an emoji, B, a hangul syllable, a control character (no glyph), C, the
+  // emoji again, NUL (dropped), a line break and a kanji.
+  const std::string_view utf8(
+      "A\xF0\x9F\x98\x80"
+      "B\xED\x95\x9C\x01"
+      "C\xF0\x9F\x98\x80\0\n\xE6\xBC\xA2",
+      20);
+  const qvweb::PageText t = qvweb::PreparePageText(utf8);
+  EXPECT_EQ(t.shiftJis, "A?B??C?\n\x8A\xBF");
+  EXPECT_EQ(t.replaced, 4u);
+  EXPECT_EQ(t.missing, "\xF0\x9F\x98\x80\xED\x95\x9C\x01");
+  const qvweb::PageText clean = qvweb::PreparePageText("\xE6\xBC\xA2\xE5\xAD\x97 ok");
+  EXPECT_EQ(clean.replaced, 0u);
+  EXPECT_EQ(clean.missing, "");
+}
+
+// Where m takes (x, y, 0) in normalized device coordinates.
+std::pair<float, float> Project(const qv::Mat4& m, float x, float y) {
+  const float cx = m.m[0] * x + m.m[4] * y + m.m[12];
+  const float cy = m.m[1] * x + m.m[5] * y + m.m[13];
+  const float w = m.m[3] * x + m.m[7] * y + m.m[15];
+  return {cx / w, cy / w};
+}
+
+TEST_F(PageTest, UnturnedTextIsPixelsPerUnitAtTheCentre) {
+  // 800 x 600 pixels, 2 pixels per unit, a 100 x 50 text moved 40 px right.
+  const qv::Mat4 m = qvweb::TextToClip({0, 0, 2, 40}, 800, 600, 100, 50);
+  const auto [x0, y0] = Project(m, 0, 0);
+  const auto [x1, y1] = Project(m, 100, 50);
+  EXPECT_NEAR(x0, (40 - 100) / 400.0f, 1e-5f);
+  EXPECT_NEAR(y0, -50 / 300.0f, 1e-5f);
+  EXPECT_NEAR(x1, (40 + 100) / 400.0f, 1e-5f);
+  EXPECT_NEAR(y1, 50 / 300.0f, 1e-5f);
+}
+
+TEST_F(PageTest, TurnsAreAboutTheScreensAxes) {
+  // A quarter turn about Y sets the text edge-on: every point on the
+  // vertical line through the centre; about X, on the horizontal one.
+  const qv::Mat4 aboutY = qvweb::TextToClip({0, 90, 2, 0}, 800, 600, 100, 50);
+  const qv::Mat4 aboutX = qvweb::TextToClip({90, 0, 2, 0}, 800, 600, 100, 50);
+  for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 50.0f}, {20.0f, 40.0f}}) {
+    EXPECT_NEAR(Project(aboutY, x, y).first, 0.0f, 1e-5f);
+    EXPECT_NEAR(Project(aboutX, x, y).second, 0.0f, 1e-5f);
+  }
+}
+
+}  // namespace
