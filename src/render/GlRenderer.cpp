@@ -116,42 +116,46 @@ struct GlRenderer::Impl {
   void DeleteAll();
   std::size_t MaxTexts() const { return static_cast<std::size_t>(maxRecordRows) * kTextsPerRow; }
 
-  // The record of a text to be drawn, or nullptr when the frame is full.
-  float* NewRecord(const StrokeStyle& style, bool label) {
+  // The record of a text drawn through the columns 0, 1 and 3 of a matrix
+  // (the z column meets only z = 0), or nullptr when the frame is full.
+  float* NewRecord(const float* column0, const float* column1, const float* column3,
+                   const StrokeStyle& style) {
     if (records.size() / kFloatsPerText >= MaxTexts()) {
       ++pending.droppedTexts;
       return nullptr;
     }
     records.resize(records.size() + kFloatsPerText, 0.0f);
     float* r = records.data() + records.size() - kFloatsPerText;
-    std::copy(style.color, style.color + 4, r + 16);
-    r[20] = style.width;
-    r[21] = label ? 1.0f : 0.0f;
+    std::copy(column0, column0 + 4, r);
+    std::copy(column1, column1 + 4, r + 4);
+    std::copy(column3, column3 + 4, r + 8);
+    std::copy(style.color, style.color + 4, r + 12);
+    r[16] = style.width;
     return r;
   }
   float* NewTextRecord(const Mat4& mvp, const StrokeStyle& style) {
-    float* r = NewRecord(style, false);
-    if (r != nullptr) std::copy(mvp.m, mvp.m + 16, r);
-    return r;
+    return NewRecord(mvp.m, mvp.m + 4, mvp.m + 12, style);
   }
   std::size_t LastRecord() const { return records.size() / kFloatsPerText - 1; }
 
   // The record of a label of w x h font units; nullptr when its anchor is
-  // behind the eye or the frame is full.
+  // behind the eye or the frame is full. Its matrix moves the projected
+  // anchor by pixelsPerUnit pixels per unit, in clip space (times w), so the
+  // shader draws labels and texts alike.
   float* NewLabelRecord(float w, float h, const Vec3& anchor, const Mat4& viewProjection,
                         float pixelsPerUnit, const StrokeStyle& style, LabelAlign align) {
     float clip[4];
     Multiply(viewProjection, anchor, clip);
     if (!(clip[3] > 0.0f)) return nullptr;
-    float* r = NewRecord(style, true);
-    if (r == nullptr) return nullptr;
     const bool centreX = align == LabelAlign::kCenter || align == LabelAlign::kBottom;
     const bool centreY = align == LabelAlign::kCenter || align == LabelAlign::kLeft;
-    std::copy(clip, clip + 4, r);
-    r[4] = pixelsPerUnit;
-    r[5] = centreX ? -w / 2 : 0.0f;
-    r[6] = centreY ? -h / 2 : 0.0f;
-    return r;
+    const float sx = 2 * pixelsPerUnit / viewportSize[0] * clip[3];
+    const float sy = 2 * pixelsPerUnit / viewportSize[1] * clip[3];
+    const float column0[4] = {sx, 0, 0, 0};
+    const float column1[4] = {0, sy, 0, 0};
+    const float column3[4] = {clip[0] + (centreX ? -w / 2 : 0.0f) * sx,
+                              clip[1] + (centreY ? -h / 2 : 0.0f) * sy, clip[2], clip[3]};
+    return NewRecord(column0, column1, column3, style);
   }
 
   // Queues the segments of text for the last record, read straight from its

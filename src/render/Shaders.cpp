@@ -28,8 +28,7 @@ flat out vec4 vFar;  // far ends of the previous and the next segment
 flat out vec4 vColor;
 flat out float vHalf;
 
-mat4 gMatrix;
-bool gLabel;
+vec4 gColumn0, gColumn1, gColumn3;  // the text's matrix, z column left out
 
 vec4 Texel(int text, int k) {
   return texelFetch(uTexts, ivec2((text % TEXTS_PER_ROW) * TEXELS_PER_TEXT + k, text / TEXTS_PER_ROW), 0);
@@ -38,14 +37,7 @@ vec4 Texel(int text, int k) {
 // Window position and NDC depth of a point of the text's frame; w < 0 when
 // it lies behind the eye.
 vec4 Project(vec2 p) {
-  if (gLabel) {
-    vec4 anchor = gMatrix[0];
-    vec3 label = gMatrix[1].xyz;
-    vec2 ndc = anchor.xy / anchor.w;
-    vec2 win = uViewport.xy + (ndc * 0.5 + 0.5) * uViewport.zw + (p + label.yz) * label.x;
-    return vec4(win, anchor.z / anchor.w, 1.0);
-  }
-  vec4 c = gMatrix * vec4(p, 0.0, 1.0);
+  vec4 c = gColumn0 * p.x + gColumn1 * p.y + gColumn3;
   if (c.w <= 0.0) return vec4(0.0, 0.0, 0.0, -1.0);
   vec3 ndc = c.xyz / c.w;
   return vec4(uViewport.xy + (ndc.xy * 0.5 + 0.5) * uViewport.zw, ndc.z, 1.0);
@@ -63,11 +55,11 @@ vec2 Neighbour(vec3 shared, vec3 mine, vec3 other) {
 
 void main() {
   int text = int(aA.z) + uTextBase;
-  gMatrix = mat4(Texel(text, 0), Texel(text, 1), Texel(text, 2), Texel(text, 3));
-  vec4 params = Texel(text, 5);
-  gLabel = params.y > 0.5;
-  float width = params.x;
-  vColor = Texel(text, 4);
+  gColumn0 = Texel(text, 0);
+  gColumn1 = Texel(text, 1);
+  gColumn3 = Texel(text, 2);
+  float width = Texel(text, 4).x;
+  vColor = Texel(text, 3);
   vColor.a *= clamp(width, 0.0, 1.0);
   vHalf = max(width, 1.0) * 0.5;
   vec4 a = Project(aA.xy);

@@ -6,10 +6,11 @@ namespace qv::render {
 
 /// Per-text records: kTexelsPerText RGBA32F texels each, kTextsPerRow to a
 /// row of the record texture (kRecordTextureWidth texels wide).
-/// Texels 0-3: the matrix's columns (texts) or, for labels, the anchor in
-/// clip space and (pixels per unit, offset x, offset y, 0); texel 4: colour;
-/// texel 5: (width in pixels, 1 for a label else 0, 0, 0).
-constexpr int kTexelsPerText = 8;
+/// Texels 0-2: columns 0, 1 and 3 of the matrix from the text's frame to
+/// clip space (the frame is flat, so column 2 never counts; labels get a
+/// matrix of their own made on the CPU); texel 3: colour; texel 4: (width
+/// in pixels, 0, 0, 0).
+constexpr int kTexelsPerText = 5;
 constexpr int kTextsPerRow = 128;
 constexpr int kRecordTextureWidth = kTexelsPerText * kTextsPerRow;
 
