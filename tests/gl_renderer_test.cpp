@@ -295,6 +295,30 @@ TEST_P(RendererTest, ManyTextsTakeOneDrawPerDepthSetting) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_P(RendererTest, EachOfManyTextsKeepsItsMatrixAndColour) {
+  // Few texts and many take different routes to the shader; each text of a
+  // grid of strokes must come out where its matrix puts it, in its colour.
+  const qv::VelString line = Glyph({{0, 0, 20, 0}});
+  for (const int count : {3, 100}) {
+    SCOPED_TRACE(count);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer_->Begin(kSize, kSize);
+    for (int i = 0; i < count; ++i) {
+      GlRenderer::StrokeStyle style = White(3);
+      style.color[0] = static_cast<float>(i + 1) / static_cast<float>(count);
+      renderer_->Add(line, PixelMatrix(1, 25 * (i % 10), 10 + 25 * (i / 10)), style);
+    }
+    renderer_->End();
+    EXPECT_EQ(renderer_->GetFrameStats().drawCalls, 1);
+    const qvtools::RgbaImage image = gl_->ReadPixels();
+    for (int i = 0; i < count; ++i) {
+      const int expected = static_cast<int>(std::lround(255.0 * (i + 1) / count));
+      EXPECT_NEAR(Red(image, 25 * (i % 10) + 12, 10 + 25 * (i / 10)), expected, 1) << "text " << i;
+      EXPECT_EQ(Red(image, 25 * (i % 10) + 12, 10 + 25 * (i / 10) + 4), 0) << "above text " << i;
+    }
+  }
+}
+
 // Every piece of state End() touches, set to something else than what it
 // sets, and read back.
 struct StateProbe {

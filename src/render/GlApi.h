@@ -109,6 +109,7 @@ constexpr GLboolean kFalse = 0;
   X(GLint, GetUniformLocation, (GLuint p, const GLchar* name))                                \
   X(void, Uniform1i, (GLint loc, GLint v))                                                    \
   X(void, Uniform4f, (GLint loc, GLfloat x, GLfloat y, GLfloat z, GLfloat w))                 \
+  X(void, Uniform4fv, (GLint loc, GLsizei n, const GLfloat* v))                               \
   X(void, GenVertexArrays, (GLsizei n, GLuint * out))                                         \
   X(void, DeleteVertexArrays, (GLsizei n, const GLuint* names))                               \
   X(void, BindVertexArray, (GLuint vao))                                                      \

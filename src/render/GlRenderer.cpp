@@ -95,9 +95,13 @@ struct GlRenderer::Impl {
   bool restore = true;
   std::string error;
   std::string version;
-  GLuint program = 0;
-  GLint viewportLocation = -1;
-  GLint textBaseLocation = -1;
+  struct Program {
+    GLuint id = 0;
+    GLint viewport = -1;
+    GLint textBase = -1;
+    GLint records = -1;  // the uniform array, in the program for few texts
+  };
+  Program programs[2];  // [records in the texture]: few texts, many texts
   GLuint streamVao = 0;
   GLuint streamBuffer = 0;
   GLuint recordTexture = 0;
@@ -113,6 +117,7 @@ struct GlRenderer::Impl {
 
   bool Init(ProcLoader loader);
   GLuint Compile(GLenum type, const std::string& source);
+  bool Link(Program& program, bool uniformRecords);
   void DeleteAll();
   std::size_t MaxTexts() const { return static_cast<std::size_t>(maxRecordRows) * kTextsPerRow; }
 
@@ -229,6 +234,35 @@ void GlRenderer::Impl::SetAttributes(std::size_t firstByte) const {
   }
 }
 
+bool GlRenderer::Impl::Link(Program& program, bool uniformRecords) {
+  const GLuint vs = Compile(kVertexShader, VertexShader(es, uniformRecords));
+  const GLuint fs = vs != 0 ? Compile(kFragmentShader, FragmentShader(es)) : 0;
+  if (fs == 0) {
+    if (vs != 0) gl.DeleteShader(vs);
+    return false;
+  }
+  program.id = gl.CreateProgram();
+  gl.AttachShader(program.id, vs);
+  gl.AttachShader(program.id, fs);
+  for (GLuint i = 0; i < kAttributeCount; ++i)
+    gl.BindAttribLocation(program.id, i, kAttributeNames[i]);
+  gl.LinkProgram(program.id);
+  gl.DeleteShader(vs);
+  gl.DeleteShader(fs);
+  GLint linked = 0;
+  gl.GetProgramiv(program.id, kLinkStatus, &linked);
+  if (linked == 0) {
+    char log[512] = {};
+    gl.GetProgramInfoLog(program.id, sizeof log, nullptr, log);
+    error = "the program does not link: " + FirstLine(log);
+    return false;
+  }
+  program.viewport = gl.GetUniformLocation(program.id, "uViewport");
+  program.textBase = gl.GetUniformLocation(program.id, "uTextBase");
+  program.records = gl.GetUniformLocation(program.id, "uRecords");
+  return true;
+}
+
 bool GlRenderer::Impl::Init(ProcLoader loader) {
   std::string missing;
   const bool loaded = LoadGlFunctions(loader, gl, missing);
@@ -258,38 +292,15 @@ bool GlRenderer::Impl::Init(ProcLoader loader) {
     return false;
   }
 
-  const GLuint vs = Compile(kVertexShader, VertexShader(es));
-  const GLuint fs = vs != 0 ? Compile(kFragmentShader, FragmentShader(es)) : 0;
-  if (fs == 0) {
-    if (vs != 0) gl.DeleteShader(vs);
-    return false;
-  }
-  program = gl.CreateProgram();
-  gl.AttachShader(program, vs);
-  gl.AttachShader(program, fs);
-  for (GLuint i = 0; i < kAttributeCount; ++i)
-    gl.BindAttribLocation(program, i, kAttributeNames[i]);
-  gl.LinkProgram(program);
-  gl.DeleteShader(vs);
-  gl.DeleteShader(fs);
-  GLint linked = 0;
-  gl.GetProgramiv(program, kLinkStatus, &linked);
-  if (linked == 0) {
-    char log[512] = {};
-    gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = "the program does not link: " + FirstLine(log);
-    return false;
-  }
-  viewportLocation = gl.GetUniformLocation(program, "uViewport");
-  textBaseLocation = gl.GetUniformLocation(program, "uTextBase");
+  if (!Link(programs[0], true) || !Link(programs[1], false)) return false;
 
   GLint maxSize = 0;
   gl.GetIntegerv(kMaxTextureSize, &maxSize);
   maxRecordRows = std::min<GLint>(maxSize, 8192);
 
   const SavedGlState saved(gl);
-  gl.UseProgram(program);
-  gl.Uniform1i(gl.GetUniformLocation(program, "uTexts"), 0);
+  gl.UseProgram(programs[1].id);
+  gl.Uniform1i(gl.GetUniformLocation(programs[1].id, "uTexts"), 0);
   gl.GenTextures(1, &recordTexture);
   gl.BindTexture(kTexture2d, recordTexture);
   gl.TexParameteri(kTexture2d, kTextureMinFilter, static_cast<GLint>(kNearest));
@@ -316,40 +327,46 @@ void GlRenderer::Impl::DeleteAll() {
   gl.DeleteVertexArrays(1, &streamVao);
   gl.DeleteBuffers(1, &streamBuffer);
   gl.DeleteTextures(1, &recordTexture);
-  gl.DeleteProgram(program);
+  for (const Program& p : programs) gl.DeleteProgram(p.id);
   retained.clear();
   ready = false;
 }
 
 void GlRenderer::Impl::Draw() {
   const std::size_t texts = records.size() / kFloatsPerText;
-  gl.UseProgram(program);
-  gl.ActiveTexture(kTexture0);
-  gl.BindTexture(kTexture2d, recordTexture);
-  gl.BindBuffer(kPixelUnpackBuffer, 0);
-  gl.PixelStorei(kUnpackAlignment, 4);
-  gl.PixelStorei(kUnpackRowLength, 0);
-  gl.PixelStorei(kUnpackSkipRows, 0);
-  gl.PixelStorei(kUnpackSkipPixels, 0);
-  const auto rows = static_cast<GLsizei>((texts + kTextsPerRow - 1) / kTextsPerRow);
-  if (rows > recordRows) {
-    recordRows = std::min(maxRecordRows, std::max(rows, recordRows * 2));
-    gl.TexImage2D(kTexture2d, 0, static_cast<GLint>(kRgba32f), kRecordTextureWidth, recordRows, 0,
-                  kRgba, kFloat, nullptr);
+  const bool fewTexts = texts <= std::size_t{kUniformTexts};
+  const Program& program = programs[fewTexts ? 0 : 1];
+  gl.UseProgram(program.id);
+  if (fewTexts) {
+    gl.Uniform4fv(program.records, static_cast<GLsizei>(texts * kTexelsPerText), records.data());
+  } else {
+    gl.ActiveTexture(kTexture0);
+    gl.BindTexture(kTexture2d, recordTexture);
+    gl.BindBuffer(kPixelUnpackBuffer, 0);
+    gl.PixelStorei(kUnpackAlignment, 4);
+    gl.PixelStorei(kUnpackRowLength, 0);
+    gl.PixelStorei(kUnpackSkipRows, 0);
+    gl.PixelStorei(kUnpackSkipPixels, 0);
+    const auto rows = static_cast<GLsizei>((texts + kTextsPerRow - 1) / kTextsPerRow);
+    if (rows > recordRows) {
+      recordRows = std::min(maxRecordRows, std::max(rows, recordRows * 2));
+      gl.TexImage2D(kTexture2d, 0, static_cast<GLint>(kRgba32f), kRecordTextureWidth, recordRows, 0,
+                    kRgba, kFloat, nullptr);
+    }
+    const auto fullRows = static_cast<GLsizei>(texts / kTextsPerRow);
+    if (fullRows > 0)
+      gl.TexSubImage2D(kTexture2d, 0, 0, 0, kRecordTextureWidth, fullRows, kRgba, kFloat,
+                       records.data());
+    if (const std::size_t rest = texts % kTextsPerRow; rest != 0)
+      gl.TexSubImage2D(
+          kTexture2d, 0, 0, fullRows, static_cast<GLsizei>(rest * kTexelsPerText), 1, kRgba, kFloat,
+          records.data() + static_cast<std::size_t>(fullRows) * kTextsPerRow * kFloatsPerText);
   }
-  const auto fullRows = static_cast<GLsizei>(texts / kTextsPerRow);
-  if (fullRows > 0)
-    gl.TexSubImage2D(kTexture2d, 0, 0, 0, kRecordTextureWidth, fullRows, kRgba, kFloat,
-                     records.data());
-  if (const std::size_t rest = texts % kTextsPerRow; rest != 0)
-    gl.TexSubImage2D(
-        kTexture2d, 0, 0, fullRows, static_cast<GLsizei>(rest * kTexelsPerText), 1, kRgba, kFloat,
-        records.data() + static_cast<std::size_t>(fullRows) * kTextsPerRow * kFloatsPerText);
   pending.bytesUploaded += records.size() * sizeof(float);
 
   GLint viewport[4] = {0, 0, 0, 0};
   gl.GetIntegerv(kViewport, viewport);
-  gl.Uniform4f(viewportLocation, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
+  gl.Uniform4f(program.viewport, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
                viewportSize[0], viewportSize[1]);
 
   // One upload for both streams.
@@ -388,7 +405,7 @@ void GlRenderer::Impl::Draw() {
       const auto segments = static_cast<GLsizei>(bytes[d] / kSegmentBytes - 2);
       gl.BindVertexArray(streamVao);
       SetAttributes(d == 1 ? bytes[0] : 0);
-      gl.Uniform1i(textBaseLocation, 0);
+      gl.Uniform1i(program.textBase, 0);
       gl.DrawArraysInstanced(kTriangleStrip, 0, 4, segments);
       ++pending.drawCalls;
       pending.segments += static_cast<std::size_t>(segments);
@@ -397,7 +414,7 @@ void GlRenderer::Impl::Draw() {
       if (r.depthTest != (d == 1)) continue;
       const Retained& text = retained[r.handle - 1];
       gl.BindVertexArray(text.vao);
-      gl.Uniform1i(textBaseLocation, static_cast<GLint>(r.record));
+      gl.Uniform1i(program.textBase, static_cast<GLint>(r.record));
       gl.DrawArraysInstanced(kTriangleStrip, 0, 4, static_cast<GLsizei>(text.segments));
       ++pending.drawCalls;
       pending.segments += text.segments;
@@ -407,9 +424,11 @@ void GlRenderer::Impl::Draw() {
 
 GlRenderer::GlRenderer(ProcLoader loader) : m_impl(std::make_unique<Impl>()) {
   m_impl->ready = m_impl->Init(loader);
-  if (!m_impl->ready && m_impl->program != 0) {
-    m_impl->gl.DeleteProgram(m_impl->program);
-    m_impl->program = 0;
+  if (!m_impl->ready) {
+    for (Impl::Program& p : m_impl->programs) {
+      if (p.id != 0) m_impl->gl.DeleteProgram(p.id);
+      p = Impl::Program{};
+    }
   }
   Begin(1, 1);
 }

@@ -30,9 +30,14 @@ flat out float vHalf;
 
 vec4 gColumn0, gColumn1, gColumn3;  // the text's matrix, z column left out
 
+#ifdef UNIFORM_TEXTS
+uniform vec4 uRecords[UNIFORM_TEXTS * TEXELS_PER_TEXT];
+vec4 Texel(int text, int k) { return uRecords[text * TEXELS_PER_TEXT + k]; }
+#else
 vec4 Texel(int text, int k) {
   return texelFetch(uTexts, ivec2((text % TEXTS_PER_ROW) * TEXELS_PER_TEXT + k, text / TEXTS_PER_ROW), 0);
 }
+#endif
 
 // Window position and NDC depth of a point of the text's frame; w < 0 when
 // it lies behind the eye.
@@ -116,10 +121,12 @@ void main() {
 const char* const kAttributeNames[kAttributeCount] = {"aPrevA", "aPrevB", "aA",
                                                       "aB",     "aNextA", "aNextB"};
 
-std::string VertexShader(bool es) {
+std::string VertexShader(bool es, bool uniformRecords) {
   return std::string(es ? kEsHeader : kDesktopHeader) + "#define TEXELS_PER_TEXT " +
          std::to_string(kTexelsPerText) + "\n#define TEXTS_PER_ROW " +
-         std::to_string(kTextsPerRow) + "\n" + kVertexBody;
+         std::to_string(kTextsPerRow) + "\n" +
+         (uniformRecords ? "#define UNIFORM_TEXTS " + std::to_string(kUniformTexts) + "\n" : "") +
+         kVertexBody;
 }
 
 std::string FragmentShader(bool es) {

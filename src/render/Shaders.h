@@ -12,6 +12,10 @@ namespace qv::render {
 /// in pixels, 0, 0, 0).
 constexpr int kTexelsPerText = 5;
 constexpr int kTextsPerRow = 128;
+/// Frames of up to kUniformTexts texts pass their records in a uniform
+/// array instead (cheaper to read than texels), within the 256 vectors that
+/// GLSL ES 3.00 guarantees a vertex shader.
+constexpr int kUniformTexts = 32;
 constexpr int kRecordTextureWidth = kTexelsPerText * kTextsPerRow;
 
 /// Instance attributes: the previous, this and the next segment of the
@@ -19,8 +23,10 @@ constexpr int kRecordTextureWidth = kTexelsPerText * kTextsPerRow;
 constexpr int kAttributeCount = 6;
 extern const char* const kAttributeNames[kAttributeCount];
 
-/// The vertex and fragment shaders for GLSL 3.30 core or GLSL ES 3.00.
-std::string VertexShader(bool es);
+/// The vertex and fragment shaders for GLSL 3.30 core or GLSL ES 3.00; the
+/// vertex shader reads the records from the uniform array uRecords when
+/// uniformRecords, else from the texture uTexts.
+std::string VertexShader(bool es, bool uniformRecords);
 std::string FragmentShader(bool es);
 
 }  // namespace qv::render
