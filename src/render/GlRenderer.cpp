@@ -20,7 +20,8 @@ namespace {
 
 // One segment of the instance stream: (x1, y1, text, x2, y2, 0), the layout
 // of VelString::AppendLineVertices with the text's record index in the first
-// z. The stream starts and ends with a pad, so every segment has neighbours.
+// z. The stream starts with a pad and ends with two, so every segment has
+// neighbours and an odd last instance a segment that draws nothing.
 constexpr std::size_t kFloatsPerSegment = 6;
 constexpr GLsizei kSegmentBytes = static_cast<GLsizei>(kFloatsPerSegment * sizeof(float));
 constexpr float kPad[kFloatsPerSegment] = {0, 0, -1, 0, 0, 0};
@@ -104,6 +105,7 @@ struct GlRenderer::Impl {
   Program programs[2];  // [records in the texture]: few texts, many texts
   GLuint streamVao = 0;
   GLuint streamBuffer = 0;
+  GLuint indexBuffer = 0;  // kInstanceIndices, in every vertex array
   GLuint recordTexture = 0;
   GLsizei recordRows = 0;  // rows allocated
   GLsizei maxRecordRows = 0;
@@ -201,6 +203,10 @@ struct GlRenderer::Impl {
   TextHandle UploadSegments(const std::vector<float>& segments);
 
   void SetAttributes(std::size_t firstByte) const;
+  void DrawSegments(GLsizei segments) const {
+    gl.DrawElementsInstanced(kTriangles, kIndicesPerInstance, kUnsignedShort, nullptr,
+                             (segments + kSegmentsPerInstance - 1) / kSegmentsPerInstance);
+  }
   void Draw();
 };
 
@@ -224,12 +230,12 @@ GLuint GlRenderer::Impl::Compile(GLenum type, const std::string& source) {
 
 void GlRenderer::Impl::SetAttributes(std::size_t firstByte) const {
   for (GLuint i = 0; i < kAttributeCount; ++i) {
-    // Attribute i reads segment (instance + i / 2) of the padded stream: the
-    // previous one, this one, the next one.
+    // Attribute i reads segment (kSegmentsPerInstance * instance + i / 2) of
+    // the padded stream: the one before the instance's, its own, the next.
     const std::size_t offset =
         firstByte + std::size_t{i / 2} * kSegmentBytes + std::size_t{i % 2} * 3 * sizeof(float);
     gl.VertexAttribPointer(
-        i, 3, kFloat, kFalse, kSegmentBytes,
+        i, 3, kFloat, kFalse, kSegmentsPerInstance * kSegmentBytes,
         reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
   }
 }
@@ -307,8 +313,11 @@ bool GlRenderer::Impl::Init(ProcLoader loader) {
   gl.TexParameteri(kTexture2d, kTextureMagFilter, static_cast<GLint>(kNearest));
   gl.TexParameteri(kTexture2d, kTextureMaxLevel, 0);
   gl.GenBuffers(1, &streamBuffer);
+  gl.GenBuffers(1, &indexBuffer);
   gl.GenVertexArrays(1, &streamVao);
   gl.BindVertexArray(streamVao);
+  gl.BindBuffer(kElementArrayBuffer, indexBuffer);
+  gl.BufferData(kElementArrayBuffer, sizeof kInstanceIndices, kInstanceIndices, kStaticDraw);
   gl.BindBuffer(kArrayBuffer, streamBuffer);
   for (GLuint i = 0; i < kAttributeCount; ++i) {
     gl.EnableVertexAttribArray(i);
@@ -326,6 +335,7 @@ void GlRenderer::Impl::DeleteAll() {
   }
   gl.DeleteVertexArrays(1, &streamVao);
   gl.DeleteBuffers(1, &streamBuffer);
+  gl.DeleteBuffers(1, &indexBuffer);
   gl.DeleteTextures(1, &recordTexture);
   for (const Program& p : programs) gl.DeleteProgram(p.id);
   retained.clear();
@@ -374,6 +384,7 @@ void GlRenderer::Impl::Draw() {
   for (int d = 0; d < 2; ++d) {
     if (stream[d].size() > kFloatsPerSegment) {
       stream[d].Append(kPad, kFloatsPerSegment);
+      stream[d].Append(kPad, kFloatsPerSegment);
       bytes[d] = stream[d].size() * sizeof(float);
     }
   }
@@ -402,11 +413,11 @@ void GlRenderer::Impl::Draw() {
       gl.Disable(kDepthTest);
     }
     if (bytes[d] != 0) {
-      const auto segments = static_cast<GLsizei>(bytes[d] / kSegmentBytes - 2);
+      const auto segments = static_cast<GLsizei>(bytes[d] / kSegmentBytes - 3);
       gl.BindVertexArray(streamVao);
       SetAttributes(d == 1 ? bytes[0] : 0);
       gl.Uniform1i(program.textBase, 0);
-      gl.DrawArraysInstanced(kTriangleStrip, 0, 4, segments);
+      DrawSegments(segments);
       ++pending.drawCalls;
       pending.segments += static_cast<std::size_t>(segments);
     }
@@ -415,7 +426,7 @@ void GlRenderer::Impl::Draw() {
       const Retained& text = retained[r.handle - 1];
       gl.BindVertexArray(text.vao);
       gl.Uniform1i(program.textBase, static_cast<GLint>(r.record));
-      gl.DrawArraysInstanced(kTriangleStrip, 0, 4, static_cast<GLsizei>(text.segments));
+      DrawSegments(static_cast<GLsizei>(text.segments));
       ++pending.drawCalls;
       pending.segments += text.segments;
     }
@@ -509,6 +520,7 @@ GlRenderer::TextHandle GlRenderer::Impl::UploadSegments(const std::vector<float>
   data.insert(data.end(), segments.begin(), segments.end());
   for (std::size_t i = kFloatsPerSegment + 2; i < data.size(); i += kFloatsPerSegment) data[i] = 0;
   data.insert(data.end(), kPad, kPad + kFloatsPerSegment);
+  data.insert(data.end(), kPad, kPad + kFloatsPerSegment);
   retained.emplace_back();
   Retained& t = retained.back();
   t.segments = segments.size() / kFloatsPerSegment;
@@ -517,6 +529,7 @@ GlRenderer::TextHandle GlRenderer::Impl::UploadSegments(const std::vector<float>
   gl.GenVertexArrays(1, &t.vao);
   gl.GenBuffers(1, &t.buffer);
   gl.BindVertexArray(t.vao);
+  gl.BindBuffer(kElementArrayBuffer, indexBuffer);
   gl.BindBuffer(kArrayBuffer, t.buffer);
   gl.BufferData(kArrayBuffer, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                 kStaticDraw);

@@ -1,8 +1,11 @@
-// The capsule program. Each instance is one segment, a four-vertex strip
-// expanded on screen to width + a one-pixel margin around the segment; the
-// fragment shader's coverage is the distance to the segment, so ends are
-// round and edges smooth. Neighbouring segments of the same text come along
-// so that where they overlap only the one covering a pixel most blends it.
+// The capsule program. Each instance is two consecutive segments, each a
+// quad of four vertices (0-3, 4-7) expanded on screen to width + a one-pixel
+// margin around the segment; the fragment shader's coverage is the distance
+// to the segment, so ends are round and edges smooth. Neighbouring segments
+// of the same text come along so that where they overlap only the one
+// covering a pixel most blends it. Two segments to an instance fill the
+// eight lanes a software vertex stage runs at once, and halve its work per
+// instance.
 #include "render/Shaders.h"
 
 namespace qv::render {
@@ -16,8 +19,10 @@ constexpr const char* kEsHeader =
 constexpr const char* kVertexBody = R"(
 in vec3 aPrevA;
 in vec3 aPrevB;
-in vec3 aA;
-in vec3 aB;
+in vec3 aA0;
+in vec3 aB0;
+in vec3 aA1;
+in vec3 aB1;
 in vec3 aNextA;
 in vec3 aNextB;
 uniform sampler2D uTexts;
@@ -59,7 +64,16 @@ vec2 Neighbour(vec3 shared, vec3 mine, vec3 other) {
 }
 
 void main() {
-  int text = int(aA.z) + uTextBase;
+  // This vertex's segment and its neighbours among the instance's four.
+  bool second = gl_VertexID >= 4;
+  vec3 prevA = second ? aA0 : aPrevA;
+  vec3 prevB = second ? aB0 : aPrevB;
+  vec3 aA = second ? aA1 : aA0;
+  vec3 aB = second ? aB1 : aB0;
+  vec3 nextA = second ? aNextA : aA1;
+  vec3 nextB = second ? aNextB : aB1;
+  int corner = gl_VertexID & 3;
+  int text = max(int(aA.z), 0) + uTextBase;
   gColumn0 = Texel(text, 0);
   gColumn1 = Texel(text, 1);
   gColumn3 = Texel(text, 2);
@@ -70,10 +84,11 @@ void main() {
   vec4 a = Project(aA.xy);
   vec4 b = Project(aB.xy);
   // The ends' z carry text indices (the first) and 0 (the second).
-  vFar = vec4(Neighbour(vec3(aPrevB.xy, aPrevA.z), vec3(aA.xy, aA.z), aPrevA),
-              Neighbour(vec3(aNextA.xy, aNextA.z), vec3(aB.xy, aA.z), aNextB));
+  vFar = vec4(Neighbour(vec3(prevB.xy, prevA.z), vec3(aA.xy, aA.z), prevA),
+              Neighbour(vec3(nextA.xy, nextA.z), vec3(aB.xy, aA.z), nextB));
   vSeg = vec4(a.xy, b.xy);
-  if (a.w < 0.0 || b.w < 0.0 || width <= 0.0) {
+  // A pad (text -1) fills an odd last instance.
+  if (a.w < 0.0 || b.w < 0.0 || width <= 0.0 || aA.z < 0.0) {
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // all four corners alike: nothing drawn
     return;
   }
@@ -82,8 +97,8 @@ void main() {
   vec2 dir = len > 1e-4 ? d / len : vec2(1.0, 0.0);
   vec2 across = vec2(-dir.y, dir.x);
   float reach = vHalf + 1.0;
-  float u = gl_VertexID >= 2 ? 1.0 : 0.0;
-  float v = (gl_VertexID & 1) == 1 ? 1.0 : -1.0;
+  float u = corner >= 2 ? 1.0 : 0.0;
+  float v = (corner & 1) == 1 ? 1.0 : -1.0;
   vec2 win = mix(a.xy, b.xy, u) + dir * (u * 2.0 - 1.0) * reach + across * v * reach;
   gl_Position = vec4((win - uViewport.xy) / uViewport.zw * 2.0 - 1.0, mix(a.z, b.z, u), 1.0);
 }
@@ -118,8 +133,10 @@ void main() {
 
 }  // namespace
 
-const char* const kAttributeNames[kAttributeCount] = {"aPrevA", "aPrevB", "aA",
-                                                      "aB",     "aNextA", "aNextB"};
+const char* const kAttributeNames[kAttributeCount] = {"aPrevA", "aPrevB", "aA0",    "aB0",
+                                                      "aA1",    "aB1",    "aNextA", "aNextB"};
+
+const std::uint16_t kInstanceIndices[kIndicesPerInstance] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
 
 std::string VertexShader(bool es, bool uniformRecords) {
   return std::string(es ? kEsHeader : kDesktopHeader) + "#define TEXELS_PER_TEXT " +

@@ -1,5 +1,6 @@
 #pragma once
 // The renderer's GLSL program, in the two dialects it runs in.
+#include <cstdint>
 #include <string>
 
 namespace qv::render {
@@ -18,10 +19,17 @@ constexpr int kTextsPerRow = 128;
 constexpr int kUniformTexts = 32;
 constexpr int kRecordTextureWidth = kTexelsPerText * kTextsPerRow;
 
-/// Instance attributes: the previous, this and the next segment of the
-/// stream, each two vec3 (x, y, text index in the first z).
-constexpr int kAttributeCount = 6;
+/// Each instance draws kSegmentsPerInstance consecutive segments of the
+/// stream; its attributes are the segment before them, the two, and the one
+/// after, each two vec3 (x, y, text index in the first z).
+constexpr int kSegmentsPerInstance = 2;
+constexpr int kAttributeCount = 2 * (kSegmentsPerInstance + 2);
 extern const char* const kAttributeNames[kAttributeCount];
+
+/// The two triangles of each segment's quad, as indices of an instance's
+/// vertices.
+constexpr int kIndicesPerInstance = 6 * kSegmentsPerInstance;
+extern const std::uint16_t kInstanceIndices[kIndicesPerInstance];
 
 /// The vertex and fragment shaders for GLSL 3.30 core or GLSL ES 3.00; the
 /// vertex shader reads the records from the uniform array uRecords when
