@@ -20,11 +20,18 @@ namespace {
 
 // One segment of the instance stream: (x1, y1, text, x2, y2, 0), the layout
 // of VelString::AppendLineVertices with the text's record index in the first
-// z. The stream starts with a pad and ends with two, so every segment has
-// neighbours and an odd last instance a segment that draws nothing.
+// z. The stream starts with a pad and ends with EndPads, so every segment
+// has neighbours and the last instance is filled with segments that draw
+// nothing.
 constexpr std::size_t kFloatsPerSegment = 6;
 constexpr GLsizei kSegmentBytes = static_cast<GLsizei>(kFloatsPerSegment * sizeof(float));
 constexpr float kPad[kFloatsPerSegment] = {0, 0, -1, 0, 0, 0};
+constexpr std::size_t kPerInstance = kSegmentsPerInstance;
+
+// Pads after segments: the last instance's empty places and its neighbour.
+constexpr std::size_t EndPads(std::size_t segments) {
+  return 1 + (kPerInstance - segments % kPerInstance) % kPerInstance;
+}
 constexpr std::size_t kFloatsPerText = std::size_t{kTexelsPerText} * 4;
 
 // "OpenGL ES 3.2 Mesa ..." or "4.5 (Core Profile) Mesa ...": the API and
@@ -381,10 +388,12 @@ void GlRenderer::Impl::Draw() {
 
   // One upload for both streams.
   std::size_t bytes[2] = {0, 0};
+  std::size_t segments[2] = {0, 0};
   for (int d = 0; d < 2; ++d) {
-    if (stream[d].size() > kFloatsPerSegment) {
-      stream[d].Append(kPad, kFloatsPerSegment);
-      stream[d].Append(kPad, kFloatsPerSegment);
+    segments[d] = stream[d].size() / kFloatsPerSegment - 1;
+    if (segments[d] != 0) {
+      for (std::size_t i = EndPads(segments[d]); i > 0; --i)
+        stream[d].Append(kPad, kFloatsPerSegment);
       bytes[d] = stream[d].size() * sizeof(float);
     }
   }
@@ -412,14 +421,13 @@ void GlRenderer::Impl::Draw() {
     } else {
       gl.Disable(kDepthTest);
     }
-    if (bytes[d] != 0) {
-      const auto segments = static_cast<GLsizei>(bytes[d] / kSegmentBytes - 3);
+    if (segments[d] != 0) {
       gl.BindVertexArray(streamVao);
       SetAttributes(d == 1 ? bytes[0] : 0);
       gl.Uniform1i(program.textBase, 0);
-      DrawSegments(segments);
+      DrawSegments(static_cast<GLsizei>(segments[d]));
       ++pending.drawCalls;
-      pending.segments += static_cast<std::size_t>(segments);
+      pending.segments += segments[d];
     }
     for (const RetainedDraw& r : retainedDraws) {
       if (r.depthTest != (d == 1)) continue;
@@ -519,11 +527,11 @@ GlRenderer::TextHandle GlRenderer::Impl::UploadSegments(const std::vector<float>
   std::vector<float> data(kPad, kPad + kFloatsPerSegment);
   data.insert(data.end(), segments.begin(), segments.end());
   for (std::size_t i = kFloatsPerSegment + 2; i < data.size(); i += kFloatsPerSegment) data[i] = 0;
-  data.insert(data.end(), kPad, kPad + kFloatsPerSegment);
-  data.insert(data.end(), kPad, kPad + kFloatsPerSegment);
   retained.emplace_back();
   Retained& t = retained.back();
   t.segments = segments.size() / kFloatsPerSegment;
+  for (std::size_t i = EndPads(t.segments); i > 0; --i)
+    data.insert(data.end(), kPad, kPad + kFloatsPerSegment);
   std::unique_ptr<SavedGlState> saved;
   if (restore) saved = std::make_unique<SavedGlState>(gl);
   gl.GenVertexArrays(1, &t.vao);

@@ -1,11 +1,11 @@
-// The capsule program. Each instance is two consecutive segments, each a
-// quad of four vertices (0-3, 4-7) expanded on screen to width + a one-pixel
-// margin around the segment; the fragment shader's coverage is the distance
+// The capsule program. Each instance is four consecutive segments, each a
+// quad of four vertices (0-3, 4-7, ...) expanded on screen to width + a
+// one-pixel margin around the segment; the fragment shader's coverage is the distance
 // to the segment, so ends are round and edges smooth. Neighbouring segments
 // of the same text come along so that where they overlap only the one
-// covering a pixel most blends it. Two segments to an instance fill the
-// eight lanes a software vertex stage runs at once, and halve its work per
-// instance.
+// covering a pixel most blends it. Several segments to an instance fill
+// the lanes a software vertex stage runs at once, and share its fixed work
+// per instance.
 #include "render/Shaders.h"
 
 namespace qv::render {
@@ -23,6 +23,10 @@ in vec3 aA0;
 in vec3 aB0;
 in vec3 aA1;
 in vec3 aB1;
+in vec3 aA2;
+in vec3 aB2;
+in vec3 aA3;
+in vec3 aB3;
 in vec3 aNextA;
 in vec3 aNextB;
 uniform sampler2D uTexts;
@@ -65,13 +69,13 @@ vec2 Neighbour(vec3 shared, vec3 mine, vec3 other) {
 
 void main() {
   // This vertex's segment and its neighbours among the instance's four.
-  bool second = gl_VertexID >= 4;
-  vec3 prevA = second ? aA0 : aPrevA;
-  vec3 prevB = second ? aB0 : aPrevB;
-  vec3 aA = second ? aA1 : aA0;
-  vec3 aB = second ? aB1 : aB0;
-  vec3 nextA = second ? aNextA : aA1;
-  vec3 nextB = second ? aNextB : aB1;
+  int k = gl_VertexID >> 2;
+  vec3 prevA = k == 0 ? aPrevA : k == 1 ? aA0 : k == 2 ? aA1 : aA2;
+  vec3 prevB = k == 0 ? aPrevB : k == 1 ? aB0 : k == 2 ? aB1 : aB2;
+  vec3 aA = k == 0 ? aA0 : k == 1 ? aA1 : k == 2 ? aA2 : aA3;
+  vec3 aB = k == 0 ? aB0 : k == 1 ? aB1 : k == 2 ? aB2 : aB3;
+  vec3 nextA = k == 0 ? aA1 : k == 1 ? aA2 : k == 2 ? aA3 : aNextA;
+  vec3 nextB = k == 0 ? aB1 : k == 1 ? aB2 : k == 2 ? aB3 : aNextB;
   int corner = gl_VertexID & 3;
   int text = max(int(aA.z), 0) + uTextBase;
   gColumn0 = Texel(text, 0);
@@ -133,10 +137,11 @@ void main() {
 
 }  // namespace
 
-const char* const kAttributeNames[kAttributeCount] = {"aPrevA", "aPrevB", "aA0",    "aB0",
-                                                      "aA1",    "aB1",    "aNextA", "aNextB"};
+const char* const kAttributeNames[kAttributeCount] = {
+    "aPrevA", "aPrevB", "aA0", "aB0", "aA1", "aB1", "aA2", "aB2", "aA3", "aB3", "aNextA", "aNextB"};
 
-const std::uint16_t kInstanceIndices[kIndicesPerInstance] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
+const std::uint16_t kInstanceIndices[kIndicesPerInstance] = {
+    0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7, 8, 9, 10, 10, 9, 11, 12, 13, 14, 14, 13, 15};
 
 std::string VertexShader(bool es, bool uniformRecords) {
   return std::string(es ? kEsHeader : kDesktopHeader) + "#define TEXELS_PER_TEXT " +

@@ -22,7 +22,7 @@ constexpr int kRecordTextureWidth = kTexelsPerText * kTextsPerRow;
 /// Each instance draws kSegmentsPerInstance consecutive segments of the
 /// stream; its attributes are the segment before them, the two, and the one
 /// after, each two vec3 (x, y, text index in the first z).
-constexpr int kSegmentsPerInstance = 2;
+constexpr int kSegmentsPerInstance = 4;
 constexpr int kAttributeCount = 2 * (kSegmentsPerInstance + 2);
 extern const char* const kAttributeNames[kAttributeCount];
 
