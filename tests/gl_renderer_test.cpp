@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GlCalls.h"
 #include "HeadlessGl.h"
@@ -293,6 +294,39 @@ TEST_P(RendererTest, ManyTextsTakeOneDrawPerDepthSetting) {
   EXPECT_EQ(stats.segments, 1000 * v.size() / 6 + 4);
   EXPECT_EQ(stats.droppedTexts, 0u);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_P(RendererTest, EverySegmentIsDrawnWhateverTheirNumber) {
+  // Segments go to the shader in fixed-size groups; texts of 1 to 9 strokes
+  // leave every remainder, and each stroke's middle must be lit, streamed
+  // and retained.
+  for (int count = 1; count <= 9; ++count) {
+    SCOPED_TRACE(count);
+    const qv::VelString text(std::string(static_cast<std::size_t>(count), '-'));
+    std::vector<float> v;
+    text.AppendLineVertices(v);
+    ASSERT_GE(v.size() / 6, static_cast<std::size_t>(count));
+    const qv::Mat4 m = PixelMatrix(1, 10, 100);
+    const GlRenderer::TextHandle handle = renderer_->Upload(text);
+    for (const bool retained : {false, true}) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      renderer_->Begin(kSize, kSize);
+      if (retained) {
+        renderer_->AddRetained(handle, m, White(3));
+      } else {
+        renderer_->Add(text, m, White(3));
+      }
+      renderer_->End();
+      EXPECT_EQ(renderer_->GetFrameStats().segments, v.size() / 6);
+      const qvtools::RgbaImage image = gl_->ReadPixels();
+      for (std::size_t i = 0; i < v.size(); i += 6) {
+        const auto x = static_cast<int>(std::lround(10 + (v[i] + v[i + 3]) / 2));
+        const auto y = static_cast<int>(std::lround(100 + (v[i + 1] + v[i + 4]) / 2));
+        EXPECT_GT(Red(image, x, y), 200) << "segment " << i / 6 << (retained ? ", retained" : "");
+      }
+    }
+    renderer_->Release(handle);
+  }
 }
 
 TEST_P(RendererTest, EachOfManyTextsKeepsItsMatrixAndColour) {
