@@ -62,6 +62,25 @@ void main() {
   gl_Position = vec4(aPos / uSize.xy * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
+// The same capsules as instances of a 4-vertex strip, the quad made in the
+// shader from the segment's window ends: a second floor, for reference.
+constexpr const char* kInstancedFloorVertex = R"(#version 330 core
+in vec4 aSeg;
+uniform vec4 uSize;
+flat out vec4 vSeg;
+void main() {
+  vSeg = aSeg;
+  vec2 d = aSeg.zw - aSeg.xy;
+  float len = length(d);
+  vec2 dir = len > 1e-4 ? d / len : vec2(1.0, 0.0);
+  vec2 across = vec2(-dir.y, dir.x);
+  float reach = uSize.z + 1.0;
+  float u = gl_VertexID >= 2 ? 1.0 : 0.0;
+  float v = (gl_VertexID & 1) == 1 ? 1.0 : -1.0;
+  vec2 win = mix(aSeg.xy, aSeg.zw, u) + dir * (u * 2.0 - 1.0) * reach + across * v * reach;
+  gl_Position = vec4(win / uSize.xy * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
 constexpr const char* kFloorFragment = R"(#version 330 core
 flat in vec4 vSeg;
 uniform vec4 uSize;
@@ -98,6 +117,8 @@ struct Setup {
   std::vector<qv::Vec3> anchors;
   GLuint floorProgram = 0, floorVao = 0;
   GLsizei floorVertices = 0;
+  GLuint instancedFloorProgram = 0, instancedFloorVao = 0;
+  PFNGLDRAWARRAYSINSTANCEDPROC drawArraysInstanced = nullptr;
   GLuint linesProgram = 0, linesVao = 0;
   GLsizei lineVertices = 0;
   std::size_t segments = 0;
@@ -206,10 +227,21 @@ Setup& Shared() {
     const std::vector<float> quads = FloorQuads(window);
     s->floorVao = StaticVao(c, quads, {2, 4});
     s->floorVertices = static_cast<GLsizei>(quads.size() / 6);
+    s->instancedFloorProgram = c.Program(kInstancedFloorVertex, kFloorFragment, {"aSeg"});
+    std::vector<float> ends;
+    for (std::size_t i = 0; i < window.size(); i += 6)
+      ends.insert(ends.end(), {window[i], window[i + 1], window[i + 3], window[i + 4]});
+    s->instancedFloorVao = StaticVao(c, ends, {4});
+    c.BindVertexArray(s->instancedFloorVao);
+    reinterpret_cast<PFNGLVERTEXATTRIBDIVISORPROC>(
+        qvtools::HeadlessGl::GetProcAddress("glVertexAttribDivisor"))(0, 1);
+    c.BindVertexArray(0);
+    s->drawArraysInstanced = reinterpret_cast<PFNGLDRAWARRAYSINSTANCEDPROC>(
+        qvtools::HeadlessGl::GetProcAddress("glDrawArraysInstanced"));
     s->linesProgram = c.Program(kLinesVertex, kLinesFragment, {"aPos"});
     s->linesVao = StaticVao(c, clip, {3});
     s->lineVertices = static_cast<GLsizei>(clip.size() / 3);
-    if (!s->floorProgram || !s->linesProgram) {
+    if (!s->floorProgram || !s->instancedFloorProgram || !s->linesProgram) {
       std::fprintf(stderr, "render_bench: a reference program does not link\n");
       std::exit(1);
     }
@@ -297,6 +329,26 @@ void BM_CapsuleFloor(benchmark::State& state) {
   state.counters["segments"] = static_cast<double>(s.segments);
 }
 BENCHMARK(BM_CapsuleFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_CapsuleFloorInstanced(benchmark::State& state) {
+  Setup& s = Shared();
+  const qvtools::GlCalls& c = *s.calls;
+  for (auto _ : state) {
+    Clear();
+    c.UseProgram(s.instancedFloorProgram);
+    c.Uniform4f(c.GetUniformLocation(s.instancedFloorProgram, "uSize"), kWidth, kHeight,
+                kStrokeWidth / 2, 0);
+    c.BindVertexArray(s.instancedFloorVao);
+    glEnable(GL_BLEND);
+    c.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    s.drawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(s.segments));
+    glDisable(GL_BLEND);
+    c.BindVertexArray(0);
+    c.UseProgram(0);
+    glFinish();
+  }
+}
+BENCHMARK(BM_CapsuleFloorInstanced)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawFixedFunction(benchmark::State& state) {
   Setup& s = Shared();
@@ -402,6 +454,9 @@ int main(int argc, char** argv) {
   return qvbench::RunWithRatios(argc, argv,
                                 {{"BM_Streamed", "BM_CapsuleFloor"},
                                  {"BM_Retained", "BM_CapsuleFloor"},
+                                 {"BM_Streamed", "BM_CapsuleFloorInstanced"},
+                                 {"BM_Retained", "BM_CapsuleFloorInstanced"},
+                                 {"BM_CapsuleFloorInstanced", "BM_CapsuleFloor"},
                                  {"BM_Labels1000", "BM_OneText10000"},
                                  {"BM_CapsuleFloor", "BM_LinesVbo"},
                                  {"BM_DrawFixedFunction", "BM_LinesVbo"}});
