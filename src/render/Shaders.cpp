@@ -1,7 +1,7 @@
 // The capsule program. Each instance is four consecutive segments, each a
 // quad of four vertices (0-3, 4-7, ...) expanded on screen to width + a
-// one-pixel margin around the segment; the fragment shader's coverage is the distance
-// to the segment, so ends are round and edges smooth. Neighbouring segments
+// one-pixel margin around the segment; the fragment shader's coverage is
+// the distance to the segment, so ends are round and edges smooth. Neighbouring segments
 // of the same text come along so that where they overlap only the one
 // covering a pixel most blends it. Several segments to an instance fill
 // the lanes a software vertex stage runs at once, and share its fixed work
@@ -10,6 +10,8 @@
 
 namespace qv::render {
 namespace {
+
+static_assert(kSegmentsPerInstance == 4, "the vertex shader picks among four segments");
 
 constexpr const char* kDesktopHeader = "#version 330 core\n";
 constexpr const char* kEsHeader =
@@ -91,7 +93,7 @@ void main() {
   vFar = vec4(Neighbour(vec3(prevB.xy, prevA.z), vec3(aA.xy, aA.z), prevA),
               Neighbour(vec3(nextA.xy, nextA.z), vec3(aB.xy, aA.z), nextB));
   vSeg = vec4(a.xy, b.xy);
-  // A pad (text -1) fills an odd last instance.
+  // Pads (text -1) fill the last instance's empty places.
   if (a.w < 0.0 || b.w < 0.0 || width <= 0.0 || aA.z < 0.0) {
     gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // all four corners alike: nothing drawn
     return;
