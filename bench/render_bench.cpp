@@ -6,11 +6,20 @@
 //
 //   render_bench [benchmark flags]
 //   render_bench --frames=MODE:N   draws N frames of MODE (streamed,
-//                                  retained, labels) and nothing else: run
-//                                  under callgrind to count the library's
-//                                  instructions per frame.
+//                                  retained, labels, floor) and nothing
+//                                  else: run under callgrind to count the
+//                                  library's instructions per frame, or the
+//                                  calling thread's (driver included).
+//   render_bench --interleave=N    N rounds of one floor, one streamed and
+//                                  one retained frame each (in turn
+//                                  order): medians of the per-round ratios,
+//                                  steadier than separate runs on a busy
+//                                  machine.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +62,25 @@ void main() {
   gl_Position = vec4(aPos / uSize.xy * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
+// The same capsules as instances of a 4-vertex strip, the quad made in the
+// shader from the segment's window ends: a second floor, for reference.
+constexpr const char* kInstancedFloorVertex = R"(#version 330 core
+in vec4 aSeg;
+uniform vec4 uSize;
+flat out vec4 vSeg;
+void main() {
+  vSeg = aSeg;
+  vec2 d = aSeg.zw - aSeg.xy;
+  float len = length(d);
+  vec2 dir = len > 1e-4 ? d / len : vec2(1.0, 0.0);
+  vec2 across = vec2(-dir.y, dir.x);
+  float reach = uSize.z + 1.0;
+  float u = gl_VertexID >= 2 ? 1.0 : 0.0;
+  float v = (gl_VertexID & 1) == 1 ? 1.0 : -1.0;
+  vec2 win = mix(aSeg.xy, aSeg.zw, u) + dir * (u * 2.0 - 1.0) * reach + across * v * reach;
+  gl_Position = vec4(win / uSize.xy * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
 constexpr const char* kFloorFragment = R"(#version 330 core
 flat in vec4 vSeg;
 uniform vec4 uSize;
@@ -89,6 +117,8 @@ struct Setup {
   std::vector<qv::Vec3> anchors;
   GLuint floorProgram = 0, floorVao = 0;
   GLsizei floorVertices = 0;
+  GLuint instancedFloorProgram = 0, instancedFloorVao = 0;
+  PFNGLDRAWARRAYSINSTANCEDPROC drawArraysInstanced = nullptr;
   GLuint linesProgram = 0, linesVao = 0;
   GLsizei lineVertices = 0;
   std::size_t segments = 0;
@@ -197,10 +227,21 @@ Setup& Shared() {
     const std::vector<float> quads = FloorQuads(window);
     s->floorVao = StaticVao(c, quads, {2, 4});
     s->floorVertices = static_cast<GLsizei>(quads.size() / 6);
+    s->instancedFloorProgram = c.Program(kInstancedFloorVertex, kFloorFragment, {"aSeg"});
+    std::vector<float> ends;
+    for (std::size_t i = 0; i < window.size(); i += 6)
+      ends.insert(ends.end(), {window[i], window[i + 1], window[i + 3], window[i + 4]});
+    s->instancedFloorVao = StaticVao(c, ends, {4});
+    c.BindVertexArray(s->instancedFloorVao);
+    reinterpret_cast<PFNGLVERTEXATTRIBDIVISORPROC>(
+        qvtools::HeadlessGl::GetProcAddress("glVertexAttribDivisor"))(0, 1);
+    c.BindVertexArray(0);
+    s->drawArraysInstanced = reinterpret_cast<PFNGLDRAWARRAYSINSTANCEDPROC>(
+        qvtools::HeadlessGl::GetProcAddress("glDrawArraysInstanced"));
     s->linesProgram = c.Program(kLinesVertex, kLinesFragment, {"aPos"});
     s->linesVao = StaticVao(c, clip, {3});
     s->lineVertices = static_cast<GLsizei>(clip.size() / 3);
-    if (!s->floorProgram || !s->linesProgram) {
+    if (!s->floorProgram || !s->instancedFloorProgram || !s->linesProgram) {
       std::fprintf(stderr, "render_bench: a reference program does not link\n");
       std::exit(1);
     }
@@ -263,21 +304,24 @@ BENCHMARK_TEMPLATE(BM_Renderer, FrameBigText)
     ->Name("BM_OneText10000")
     ->Unit(benchmark::kMicrosecond);
 
+void FrameFloor(Setup& s) {
+  const qvtools::GlCalls& c = *s.calls;
+  c.UseProgram(s.floorProgram);
+  c.Uniform4f(c.GetUniformLocation(s.floorProgram, "uSize"), kWidth, kHeight, kStrokeWidth / 2, 0);
+  c.BindVertexArray(s.floorVao);
+  glEnable(GL_BLEND);
+  c.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_TRIANGLES, 0, s.floorVertices);
+  glDisable(GL_BLEND);
+  c.BindVertexArray(0);
+  c.UseProgram(0);
+}
+
 void BM_CapsuleFloor(benchmark::State& state) {
   Setup& s = Shared();
-  const qvtools::GlCalls& c = *s.calls;
   for (auto _ : state) {
     Clear();
-    c.UseProgram(s.floorProgram);
-    c.Uniform4f(c.GetUniformLocation(s.floorProgram, "uSize"), kWidth, kHeight, kStrokeWidth / 2,
-                0);
-    c.BindVertexArray(s.floorVao);
-    glEnable(GL_BLEND);
-    c.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, s.floorVertices);
-    glDisable(GL_BLEND);
-    c.BindVertexArray(0);
-    c.UseProgram(0);
+    FrameFloor(s);
     glFinish();
   }
   state.counters["draws"] = 1;
@@ -285,6 +329,26 @@ void BM_CapsuleFloor(benchmark::State& state) {
   state.counters["segments"] = static_cast<double>(s.segments);
 }
 BENCHMARK(BM_CapsuleFloor)->Unit(benchmark::kMicrosecond);
+
+void BM_CapsuleFloorInstanced(benchmark::State& state) {
+  Setup& s = Shared();
+  const qvtools::GlCalls& c = *s.calls;
+  for (auto _ : state) {
+    Clear();
+    c.UseProgram(s.instancedFloorProgram);
+    c.Uniform4f(c.GetUniformLocation(s.instancedFloorProgram, "uSize"), kWidth, kHeight,
+                kStrokeWidth / 2, 0);
+    c.BindVertexArray(s.instancedFloorVao);
+    glEnable(GL_BLEND);
+    c.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    s.drawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(s.segments));
+    glDisable(GL_BLEND);
+    c.BindVertexArray(0);
+    c.UseProgram(0);
+    glFinish();
+  }
+}
+BENCHMARK(BM_CapsuleFloorInstanced)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawFixedFunction(benchmark::State& state) {
   Setup& s = Shared();
@@ -326,6 +390,7 @@ int CountFrames(const char* arg) {
   void (*frame)(Setup&) = mode == "streamed"   ? FrameStreamed
                           : mode == "retained" ? FrameRetained
                           : mode == "labels"   ? FrameLabels
+                          : mode == "floor"    ? FrameFloor
                                                : nullptr;
   if (!frame) return 2;
   for (int i = 0; i < frames; ++i) frame(s);
@@ -335,13 +400,63 @@ int CountFrames(const char* arg) {
   return 0;
 }
 
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// --interleave=N: the floor, streamed and retained frames side by side, so
+// that each ratio compares frames drawn moments apart.
+int Interleave(int rounds) {
+  Setup& s = Shared();
+  void (*const frames[3])(Setup&) = {FrameFloor, FrameStreamed, FrameRetained};
+  const char* const names[3] = {"floor", "streamed", "retained"};
+  std::vector<double> wall[3], cpu[3], wallRatio[3], cpuRatio[3];
+  for (int r = -2; r < rounds; ++r) {  // two rounds of warm-up
+    double w[3], c[3];
+    for (int k = 0; k < 3; ++k) {
+      const int m = (k + r + 3) % 3;
+      const auto start = std::chrono::steady_clock::now();
+      const double cpuStart = ThreadSeconds();
+      Clear();
+      frames[m](s);
+      glFinish();
+      c[m] = ThreadSeconds() - cpuStart;
+      w[m] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (r < 0) continue;
+    for (int m = 0; m < 3; ++m) {
+      wall[m].push_back(w[m]);
+      cpu[m].push_back(c[m]);
+      wallRatio[m].push_back(w[m] / w[0]);
+      cpuRatio[m].push_back(c[m] / c[0]);
+    }
+  }
+  for (int m = 0; m < 3; ++m)
+    std::printf("%-8s wall %6.2f ms  cpu %6.2f ms  / floor: wall %.2f  cpu %.2f\n", names[m],
+                Median(wall[m]) * 1e3, Median(cpu[m]) * 1e3, Median(wallRatio[m]),
+                Median(cpuRatio[m]));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strncmp(argv[1], "--frames=", 9) == 0) return CountFrames(argv[1] + 9);
+  if (argc == 2 && std::strncmp(argv[1], "--interleave=", 13) == 0)
+    return Interleave(std::max(1, std::atoi(argv[1] + 13)));
   return qvbench::RunWithRatios(argc, argv,
                                 {{"BM_Streamed", "BM_CapsuleFloor"},
                                  {"BM_Retained", "BM_CapsuleFloor"},
+                                 {"BM_Streamed", "BM_CapsuleFloorInstanced"},
+                                 {"BM_Retained", "BM_CapsuleFloorInstanced"},
+                                 {"BM_CapsuleFloorInstanced", "BM_CapsuleFloor"},
                                  {"BM_Labels1000", "BM_OneText10000"},
                                  {"BM_CapsuleFloor", "BM_LinesVbo"},
                                  {"BM_DrawFixedFunction", "BM_LinesVbo"}});

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GlCalls.h"
 #include "HeadlessGl.h"
@@ -358,6 +359,63 @@ TEST_P(RendererTest, VerticalBlockIsLitAlongItsSegmentsOnly) {
       if (x < 58 || x > right || y < 38 || y > top) {
         ASSERT_EQ(Red(image, x, y), 0) << "at " << x << ", " << y;
       }
+    }
+  }
+}
+
+TEST_P(RendererTest, EverySegmentIsDrawnWhateverTheirNumber) {
+  // Segments go to the shader in fixed-size groups; texts of 1 to 9 strokes
+  // leave every remainder, and each stroke's middle must be lit, streamed
+  // and retained.
+  for (int count = 1; count <= 9; ++count) {
+    SCOPED_TRACE(count);
+    const qv::VelString text(std::string(static_cast<std::size_t>(count), '-'));
+    std::vector<float> v;
+    text.AppendLineVertices(v);
+    ASSERT_GE(v.size() / 6, static_cast<std::size_t>(count));
+    const qv::Mat4 m = PixelMatrix(1, 10, 100);
+    const GlRenderer::TextHandle handle = renderer_->Upload(text);
+    for (const bool retained : {false, true}) {
+      glClear(GL_COLOR_BUFFER_BIT);
+      renderer_->Begin(kSize, kSize);
+      if (retained) {
+        renderer_->AddRetained(handle, m, White(3));
+      } else {
+        renderer_->Add(text, m, White(3));
+      }
+      renderer_->End();
+      EXPECT_EQ(renderer_->GetFrameStats().segments, v.size() / 6);
+      const qvtools::RgbaImage image = gl_->ReadPixels();
+      for (std::size_t i = 0; i < v.size(); i += 6) {
+        const auto x = static_cast<int>(std::lround(10 + (v[i] + v[i + 3]) / 2));
+        const auto y = static_cast<int>(std::lround(100 + (v[i + 1] + v[i + 4]) / 2));
+        EXPECT_GT(Red(image, x, y), 200) << "segment " << i / 6 << (retained ? ", retained" : "");
+      }
+    }
+    renderer_->Release(handle);
+  }
+}
+
+TEST_P(RendererTest, EachOfManyTextsKeepsItsMatrixAndColour) {
+  // Few texts and many take different routes to the shader; each text of a
+  // grid of strokes must come out where its matrix puts it, in its colour.
+  const qv::VelString line = Glyph({{0, 0, 20, 0}});
+  for (const int count : {3, 100}) {
+    SCOPED_TRACE(count);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer_->Begin(kSize, kSize);
+    for (int i = 0; i < count; ++i) {
+      GlRenderer::StrokeStyle style = White(3);
+      style.color[0] = static_cast<float>(i + 1) / static_cast<float>(count);
+      renderer_->Add(line, PixelMatrix(1, 25 * (i % 10), 10 + 25 * (i / 10)), style);
+    }
+    renderer_->End();
+    EXPECT_EQ(renderer_->GetFrameStats().drawCalls, 1);
+    const qvtools::RgbaImage image = gl_->ReadPixels();
+    for (int i = 0; i < count; ++i) {
+      const int expected = static_cast<int>(std::lround(255.0 * (i + 1) / count));
+      EXPECT_NEAR(Red(image, 25 * (i % 10) + 12, 10 + 25 * (i / 10)), expected, 1) << "text " << i;
+      EXPECT_EQ(Red(image, 25 * (i % 10) + 12, 10 + 25 * (i / 10) + 4), 0) << "above text " << i;
     }
   }
 }

@@ -21,7 +21,9 @@ using GLintptr = std::ptrdiff_t;
 
 constexpr GLenum kNoError = 0;
 constexpr GLenum kVersion = 0x1F02;
-constexpr GLenum kTriangleStrip = 0x0005;
+constexpr GLenum kTriangles = 0x0004;
+constexpr GLenum kUnsignedShort = 0x1403;
+constexpr GLenum kElementArrayBuffer = 0x8893;
 constexpr GLenum kFloat = 0x1406;
 constexpr GLenum kRgba = 0x1908;
 constexpr GLenum kRgba32f = 0x8814;
@@ -109,6 +111,7 @@ constexpr GLboolean kFalse = 0;
   X(GLint, GetUniformLocation, (GLuint p, const GLchar* name))                                \
   X(void, Uniform1i, (GLint loc, GLint v))                                                    \
   X(void, Uniform4f, (GLint loc, GLfloat x, GLfloat y, GLfloat z, GLfloat w))                 \
+  X(void, Uniform4fv, (GLint loc, GLsizei n, const GLfloat* v))                               \
   X(void, GenVertexArrays, (GLsizei n, GLuint * out))                                         \
   X(void, DeleteVertexArrays, (GLsizei n, const GLuint* names))                               \
   X(void, BindVertexArray, (GLuint vao))                                                      \
@@ -121,7 +124,8 @@ constexpr GLboolean kFalse = 0;
     (GLuint index, GLint size, GLenum type, GLboolean norm, GLsizei stride, const void* p))   \
   X(void, EnableVertexAttribArray, (GLuint index))                                            \
   X(void, VertexAttribDivisor, (GLuint index, GLuint divisor))                                \
-  X(void, DrawArraysInstanced, (GLenum mode, GLint first, GLsizei count, GLsizei instances))  \
+  X(void, DrawElementsInstanced,                                                              \
+    (GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei instances))        \
   X(void, GenTextures, (GLsizei n, GLuint * out))                                             \
   X(void, DeleteTextures, (GLsizei n, const GLuint* names))                                   \
   X(void, BindTexture, (GLenum target, GLuint texture))                                       \

@@ -21,10 +21,18 @@ namespace {
 
 // One segment of the instance stream: (x1, y1, text, x2, y2, 0), the layout
 // of VelString::AppendLineVertices with the text's record index in the first
-// z. The stream starts and ends with a pad, so every segment has neighbours.
+// z. The stream starts with a pad and ends with EndPads, so every segment
+// has neighbours and the last instance is filled with segments that draw
+// nothing.
 constexpr std::size_t kFloatsPerSegment = 6;
 constexpr GLsizei kSegmentBytes = static_cast<GLsizei>(kFloatsPerSegment * sizeof(float));
 constexpr float kPad[kFloatsPerSegment] = {0, 0, -1, 0, 0, 0};
+constexpr std::size_t kPerInstance = kSegmentsPerInstance;
+
+// Pads after segments: the last instance's empty places and its neighbour.
+constexpr std::size_t EndPads(std::size_t segments) {
+  return 1 + (kPerInstance - segments % kPerInstance) % kPerInstance;
+}
 constexpr std::size_t kFloatsPerText = std::size_t{kTexelsPerText} * 4;
 
 // "OpenGL ES 3.2 Mesa ..." or "4.5 (Core Profile) Mesa ...": the API and
@@ -96,11 +104,16 @@ struct GlRenderer::Impl {
   bool restore = true;
   std::string error;
   std::string version;
-  GLuint program = 0;
-  GLint viewportLocation = -1;
-  GLint textBaseLocation = -1;
+  struct Program {
+    GLuint id = 0;
+    GLint viewport = -1;
+    GLint textBase = -1;
+    GLint records = -1;  // the uniform array, in the program for few texts
+  };
+  Program programs[2];  // [records in the texture]: few texts, many texts
   GLuint streamVao = 0;
   GLuint streamBuffer = 0;
+  GLuint indexBuffer = 0;  // kInstanceIndices, in every vertex array
   GLuint recordTexture = 0;
   GLsizei recordRows = 0;  // rows allocated
   GLsizei maxRecordRows = 0;
@@ -114,45 +127,50 @@ struct GlRenderer::Impl {
 
   bool Init(ProcLoader loader);
   GLuint Compile(GLenum type, const std::string& source);
+  bool Link(Program& program, bool uniformRecords);
   void DeleteAll();
   std::size_t MaxTexts() const { return static_cast<std::size_t>(maxRecordRows) * kTextsPerRow; }
 
-  // The record of a text to be drawn, or nullptr when the frame is full.
-  float* NewRecord(const StrokeStyle& style, bool label) {
+  // The record of a text drawn through the columns 0, 1 and 3 of a matrix
+  // (the z column meets only z = 0), or nullptr when the frame is full.
+  float* NewRecord(const float* column0, const float* column1, const float* column3,
+                   const StrokeStyle& style) {
     if (records.size() / kFloatsPerText >= MaxTexts()) {
       ++pending.droppedTexts;
       return nullptr;
     }
     records.resize(records.size() + kFloatsPerText, 0.0f);
     float* r = records.data() + records.size() - kFloatsPerText;
-    std::copy(style.color, style.color + 4, r + 16);
-    r[20] = style.width;
-    r[21] = label ? 1.0f : 0.0f;
+    std::copy(column0, column0 + 4, r);
+    std::copy(column1, column1 + 4, r + 4);
+    std::copy(column3, column3 + 4, r + 8);
+    std::copy(style.color, style.color + 4, r + 12);
+    r[16] = style.width;
     return r;
   }
   float* NewTextRecord(const Mat4& mvp, const StrokeStyle& style) {
-    float* r = NewRecord(style, false);
-    if (r != nullptr) std::copy(mvp.m, mvp.m + 16, r);
-    return r;
+    return NewRecord(mvp.m, mvp.m + 4, mvp.m + 12, style);
   }
   std::size_t LastRecord() const { return records.size() / kFloatsPerText - 1; }
 
   // The record of a label of w x h font units; nullptr when its anchor is
-  // behind the eye or the frame is full.
+  // behind the eye or the frame is full. Its matrix moves the projected
+  // anchor by pixelsPerUnit pixels per unit, in clip space (times w), so the
+  // shader draws labels and texts alike.
   float* NewLabelRecord(float w, float h, const Vec3& anchor, const Mat4& viewProjection,
                         float pixelsPerUnit, const StrokeStyle& style, LabelAlign align) {
     float clip[4];
     Multiply(viewProjection, anchor, clip);
     if (!(clip[3] > 0.0f)) return nullptr;
-    float* r = NewRecord(style, true);
-    if (r == nullptr) return nullptr;
     const bool centreX = align == LabelAlign::kCenter || align == LabelAlign::kBottom;
     const bool centreY = align == LabelAlign::kCenter || align == LabelAlign::kLeft;
-    std::copy(clip, clip + 4, r);
-    r[4] = pixelsPerUnit;
-    r[5] = centreX ? -w / 2 : 0.0f;
-    r[6] = centreY ? -h / 2 : 0.0f;
-    return r;
+    const float sx = 2 * pixelsPerUnit / viewportSize[0] * clip[3];
+    const float sy = 2 * pixelsPerUnit / viewportSize[1] * clip[3];
+    const float column0[4] = {sx, 0, 0, 0};
+    const float column1[4] = {0, sy, 0, 0};
+    const float column3[4] = {clip[0] + (centreX ? -w / 2 : 0.0f) * sx,
+                              clip[1] + (centreY ? -h / 2 : 0.0f) * sy, clip[2], clip[3]};
+    return NewRecord(column0, column1, column3, style);
   }
 
   // Queues the segments of text for the last record, read straight from its
@@ -193,6 +211,10 @@ struct GlRenderer::Impl {
   TextHandle UploadSegments(const std::vector<float>& segments);
 
   void SetAttributes(std::size_t firstByte) const;
+  void DrawSegments(GLsizei segments) const {
+    gl.DrawElementsInstanced(kTriangles, kIndicesPerInstance, kUnsignedShort, nullptr,
+                             (segments + kSegmentsPerInstance - 1) / kSegmentsPerInstance);
+  }
   void Draw();
 };
 
@@ -216,14 +238,43 @@ GLuint GlRenderer::Impl::Compile(GLenum type, const std::string& source) {
 
 void GlRenderer::Impl::SetAttributes(std::size_t firstByte) const {
   for (GLuint i = 0; i < kAttributeCount; ++i) {
-    // Attribute i reads segment (instance + i / 2) of the padded stream: the
-    // previous one, this one, the next one.
+    // Attribute i reads segment (kSegmentsPerInstance * instance + i / 2) of
+    // the padded stream: the one before the instance's, its own, the next.
     const std::size_t offset =
         firstByte + std::size_t{i / 2} * kSegmentBytes + std::size_t{i % 2} * 3 * sizeof(float);
     gl.VertexAttribPointer(
-        i, 3, kFloat, kFalse, kSegmentBytes,
+        i, 3, kFloat, kFalse, kSegmentsPerInstance * kSegmentBytes,
         reinterpret_cast<const void*>(offset));  // NOLINT(performance-no-int-to-ptr)
   }
+}
+
+bool GlRenderer::Impl::Link(Program& program, bool uniformRecords) {
+  const GLuint vs = Compile(kVertexShader, VertexShader(es, uniformRecords));
+  const GLuint fs = vs != 0 ? Compile(kFragmentShader, FragmentShader(es)) : 0;
+  if (fs == 0) {
+    if (vs != 0) gl.DeleteShader(vs);
+    return false;
+  }
+  program.id = gl.CreateProgram();
+  gl.AttachShader(program.id, vs);
+  gl.AttachShader(program.id, fs);
+  for (GLuint i = 0; i < kAttributeCount; ++i)
+    gl.BindAttribLocation(program.id, i, kAttributeNames[i]);
+  gl.LinkProgram(program.id);
+  gl.DeleteShader(vs);
+  gl.DeleteShader(fs);
+  GLint linked = 0;
+  gl.GetProgramiv(program.id, kLinkStatus, &linked);
+  if (linked == 0) {
+    char log[512] = {};
+    gl.GetProgramInfoLog(program.id, sizeof log, nullptr, log);
+    error = "the program does not link: " + FirstLine(log);
+    return false;
+  }
+  program.viewport = gl.GetUniformLocation(program.id, "uViewport");
+  program.textBase = gl.GetUniformLocation(program.id, "uTextBase");
+  program.records = gl.GetUniformLocation(program.id, "uRecords");
+  return true;
 }
 
 bool GlRenderer::Impl::Init(ProcLoader loader) {
@@ -255,46 +306,26 @@ bool GlRenderer::Impl::Init(ProcLoader loader) {
     return false;
   }
 
-  const GLuint vs = Compile(kVertexShader, VertexShader(es));
-  const GLuint fs = vs != 0 ? Compile(kFragmentShader, FragmentShader(es)) : 0;
-  if (fs == 0) {
-    if (vs != 0) gl.DeleteShader(vs);
-    return false;
-  }
-  program = gl.CreateProgram();
-  gl.AttachShader(program, vs);
-  gl.AttachShader(program, fs);
-  for (GLuint i = 0; i < kAttributeCount; ++i)
-    gl.BindAttribLocation(program, i, kAttributeNames[i]);
-  gl.LinkProgram(program);
-  gl.DeleteShader(vs);
-  gl.DeleteShader(fs);
-  GLint linked = 0;
-  gl.GetProgramiv(program, kLinkStatus, &linked);
-  if (linked == 0) {
-    char log[512] = {};
-    gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = "the program does not link: " + FirstLine(log);
-    return false;
-  }
-  viewportLocation = gl.GetUniformLocation(program, "uViewport");
-  textBaseLocation = gl.GetUniformLocation(program, "uTextBase");
+  if (!Link(programs[0], true) || !Link(programs[1], false)) return false;
 
   GLint maxSize = 0;
   gl.GetIntegerv(kMaxTextureSize, &maxSize);
   maxRecordRows = std::min<GLint>(maxSize, 8192);
 
   const SavedGlState saved(gl);
-  gl.UseProgram(program);
-  gl.Uniform1i(gl.GetUniformLocation(program, "uTexts"), 0);
+  gl.UseProgram(programs[1].id);
+  gl.Uniform1i(gl.GetUniformLocation(programs[1].id, "uTexts"), 0);
   gl.GenTextures(1, &recordTexture);
   gl.BindTexture(kTexture2d, recordTexture);
   gl.TexParameteri(kTexture2d, kTextureMinFilter, static_cast<GLint>(kNearest));
   gl.TexParameteri(kTexture2d, kTextureMagFilter, static_cast<GLint>(kNearest));
   gl.TexParameteri(kTexture2d, kTextureMaxLevel, 0);
   gl.GenBuffers(1, &streamBuffer);
+  gl.GenBuffers(1, &indexBuffer);
   gl.GenVertexArrays(1, &streamVao);
   gl.BindVertexArray(streamVao);
+  gl.BindBuffer(kElementArrayBuffer, indexBuffer);
+  gl.BufferData(kElementArrayBuffer, sizeof kInstanceIndices, kInstanceIndices, kStaticDraw);
   gl.BindBuffer(kArrayBuffer, streamBuffer);
   for (GLuint i = 0; i < kAttributeCount; ++i) {
     gl.EnableVertexAttribArray(i);
@@ -312,48 +343,58 @@ void GlRenderer::Impl::DeleteAll() {
   }
   gl.DeleteVertexArrays(1, &streamVao);
   gl.DeleteBuffers(1, &streamBuffer);
+  gl.DeleteBuffers(1, &indexBuffer);
   gl.DeleteTextures(1, &recordTexture);
-  gl.DeleteProgram(program);
+  for (const Program& p : programs) gl.DeleteProgram(p.id);
   retained.clear();
   ready = false;
 }
 
 void GlRenderer::Impl::Draw() {
   const std::size_t texts = records.size() / kFloatsPerText;
-  gl.UseProgram(program);
-  gl.ActiveTexture(kTexture0);
-  gl.BindTexture(kTexture2d, recordTexture);
-  gl.BindBuffer(kPixelUnpackBuffer, 0);
-  gl.PixelStorei(kUnpackAlignment, 4);
-  gl.PixelStorei(kUnpackRowLength, 0);
-  gl.PixelStorei(kUnpackSkipRows, 0);
-  gl.PixelStorei(kUnpackSkipPixels, 0);
-  const auto rows = static_cast<GLsizei>((texts + kTextsPerRow - 1) / kTextsPerRow);
-  if (rows > recordRows) {
-    recordRows = std::min(maxRecordRows, std::max(rows, recordRows * 2));
-    gl.TexImage2D(kTexture2d, 0, static_cast<GLint>(kRgba32f), kRecordTextureWidth, recordRows, 0,
-                  kRgba, kFloat, nullptr);
+  const bool fewTexts = texts <= std::size_t{kUniformTexts};
+  const Program& program = programs[fewTexts ? 0 : 1];
+  gl.UseProgram(program.id);
+  if (fewTexts) {
+    gl.Uniform4fv(program.records, static_cast<GLsizei>(texts * kTexelsPerText), records.data());
+  } else {
+    gl.ActiveTexture(kTexture0);
+    gl.BindTexture(kTexture2d, recordTexture);
+    gl.BindBuffer(kPixelUnpackBuffer, 0);
+    gl.PixelStorei(kUnpackAlignment, 4);
+    gl.PixelStorei(kUnpackRowLength, 0);
+    gl.PixelStorei(kUnpackSkipRows, 0);
+    gl.PixelStorei(kUnpackSkipPixels, 0);
+    const auto rows = static_cast<GLsizei>((texts + kTextsPerRow - 1) / kTextsPerRow);
+    if (rows > recordRows) {
+      recordRows = std::min(maxRecordRows, std::max(rows, recordRows * 2));
+      gl.TexImage2D(kTexture2d, 0, static_cast<GLint>(kRgba32f), kRecordTextureWidth, recordRows, 0,
+                    kRgba, kFloat, nullptr);
+    }
+    const auto fullRows = static_cast<GLsizei>(texts / kTextsPerRow);
+    if (fullRows > 0)
+      gl.TexSubImage2D(kTexture2d, 0, 0, 0, kRecordTextureWidth, fullRows, kRgba, kFloat,
+                       records.data());
+    if (const std::size_t rest = texts % kTextsPerRow; rest != 0)
+      gl.TexSubImage2D(
+          kTexture2d, 0, 0, fullRows, static_cast<GLsizei>(rest * kTexelsPerText), 1, kRgba, kFloat,
+          records.data() + static_cast<std::size_t>(fullRows) * kTextsPerRow * kFloatsPerText);
   }
-  const auto fullRows = static_cast<GLsizei>(texts / kTextsPerRow);
-  if (fullRows > 0)
-    gl.TexSubImage2D(kTexture2d, 0, 0, 0, kRecordTextureWidth, fullRows, kRgba, kFloat,
-                     records.data());
-  if (const std::size_t rest = texts % kTextsPerRow; rest != 0)
-    gl.TexSubImage2D(
-        kTexture2d, 0, 0, fullRows, static_cast<GLsizei>(rest * kTexelsPerText), 1, kRgba, kFloat,
-        records.data() + static_cast<std::size_t>(fullRows) * kTextsPerRow * kFloatsPerText);
   pending.bytesUploaded += records.size() * sizeof(float);
 
   GLint viewport[4] = {0, 0, 0, 0};
   gl.GetIntegerv(kViewport, viewport);
-  gl.Uniform4f(viewportLocation, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
+  gl.Uniform4f(program.viewport, static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
                viewportSize[0], viewportSize[1]);
 
   // One upload for both streams.
   std::size_t bytes[2] = {0, 0};
+  std::size_t segments[2] = {0, 0};
   for (int d = 0; d < 2; ++d) {
-    if (stream[d].size() > kFloatsPerSegment) {
-      stream[d].Append(kPad, kFloatsPerSegment);
+    segments[d] = stream[d].size() / kFloatsPerSegment - 1;
+    if (segments[d] != 0) {
+      for (std::size_t i = EndPads(segments[d]); i > 0; --i)
+        stream[d].Append(kPad, kFloatsPerSegment);
       bytes[d] = stream[d].size() * sizeof(float);
     }
   }
@@ -381,21 +422,20 @@ void GlRenderer::Impl::Draw() {
     } else {
       gl.Disable(kDepthTest);
     }
-    if (bytes[d] != 0) {
-      const auto segments = static_cast<GLsizei>(bytes[d] / kSegmentBytes - 2);
+    if (segments[d] != 0) {
       gl.BindVertexArray(streamVao);
       SetAttributes(d == 1 ? bytes[0] : 0);
-      gl.Uniform1i(textBaseLocation, 0);
-      gl.DrawArraysInstanced(kTriangleStrip, 0, 4, segments);
+      gl.Uniform1i(program.textBase, 0);
+      DrawSegments(static_cast<GLsizei>(segments[d]));
       ++pending.drawCalls;
-      pending.segments += static_cast<std::size_t>(segments);
+      pending.segments += segments[d];
     }
     for (const RetainedDraw& r : retainedDraws) {
       if (r.depthTest != (d == 1)) continue;
       const Retained& text = retained[r.handle - 1];
       gl.BindVertexArray(text.vao);
-      gl.Uniform1i(textBaseLocation, static_cast<GLint>(r.record));
-      gl.DrawArraysInstanced(kTriangleStrip, 0, 4, static_cast<GLsizei>(text.segments));
+      gl.Uniform1i(program.textBase, static_cast<GLint>(r.record));
+      DrawSegments(static_cast<GLsizei>(text.segments));
       ++pending.drawCalls;
       pending.segments += text.segments;
     }
@@ -404,9 +444,11 @@ void GlRenderer::Impl::Draw() {
 
 GlRenderer::GlRenderer(ProcLoader loader) : m_impl(std::make_unique<Impl>()) {
   m_impl->ready = m_impl->Init(loader);
-  if (!m_impl->ready && m_impl->program != 0) {
-    m_impl->gl.DeleteProgram(m_impl->program);
-    m_impl->program = 0;
+  if (!m_impl->ready) {
+    for (Impl::Program& p : m_impl->programs) {
+      if (p.id != 0) m_impl->gl.DeleteProgram(p.id);
+      p = Impl::Program{};
+    }
   }
   Begin(1, 1);
 }
@@ -494,15 +536,17 @@ GlRenderer::TextHandle GlRenderer::Impl::UploadSegments(const std::vector<float>
   std::vector<float> data(kPad, kPad + kFloatsPerSegment);
   data.insert(data.end(), segments.begin(), segments.end());
   for (std::size_t i = kFloatsPerSegment + 2; i < data.size(); i += kFloatsPerSegment) data[i] = 0;
-  data.insert(data.end(), kPad, kPad + kFloatsPerSegment);
   retained.emplace_back();
   Retained& t = retained.back();
   t.segments = segments.size() / kFloatsPerSegment;
+  for (std::size_t i = EndPads(t.segments); i > 0; --i)
+    data.insert(data.end(), kPad, kPad + kFloatsPerSegment);
   std::unique_ptr<SavedGlState> saved;
   if (restore) saved = std::make_unique<SavedGlState>(gl);
   gl.GenVertexArrays(1, &t.vao);
   gl.GenBuffers(1, &t.buffer);
   gl.BindVertexArray(t.vao);
+  gl.BindBuffer(kElementArrayBuffer, indexBuffer);
   gl.BindBuffer(kArrayBuffer, t.buffer);
   gl.BufferData(kArrayBuffer, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                 kStaticDraw);
