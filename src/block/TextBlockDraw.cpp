@@ -6,32 +6,16 @@
 #if QVSTROKE_LEGACY_GL
 #include <GL/gl.h>
 
+#include "text/ImmediateMode.h"
+
 namespace qv {
 namespace {
 
 constexpr Vec3 kOrigin{0.0f, 0.0f, 0.0f};
 
-// The transform of VelString::Draw(position, angles, scale).
-void ApplyTransform(const Vec3& position, const Vec3& angles, float scale) {
-  glTranslatef(position.x, position.y, position.z);
-  glRotatef(angles.z, 0.0f, 0.0f, 1.0f);
-  glRotatef(angles.y, 0.0f, 1.0f, 0.0f);
-  glRotatef(angles.x, 1.0f, 0.0f, 0.0f);
-  glScalef(scale, scale, scale);
-}
-
 void SendLine(float x1, float y1, float x2, float y2) {
   glVertex3f(x1, y1, 0.0f);
   glVertex3f(x2, y2, 0.0f);
-}
-
-void DrawLoop(float width, float height) {
-  glBegin(GL_LINE_LOOP);
-  glVertex3f(0.0f, 0.0f, 0.0f);
-  glVertex3f(width, 0.0f, 0.0f);
-  glVertex3f(width, height, 0.0f);
-  glVertex3f(0.0f, height, 0.0f);
-  glEnd();
 }
 
 }  // namespace
@@ -44,7 +28,7 @@ void TextBlock::Draw(const Vec3& position, const Vec3& angles) const {
 
 void TextBlock::Draw(const Vec3& position, const Vec3& angles, float scale) const {
   glPushMatrix();
-  ApplyTransform(position, angles, scale);
+  detail::ApplyPlacement(position, angles, scale);
   glBegin(GL_LINES);
   ForEachSegment(SendLine);
   glEnd();
@@ -68,15 +52,15 @@ void TextBlock::DrawBound(const Vec3& position, const Vec3& angles) const {
 
 void TextBlock::DrawBound(const Vec3& position, const Vec3& angles, float scale) const {
   glPushMatrix();
-  ApplyTransform(position, angles, scale);
-  DrawLoop(m_width, m_height);
+  detail::ApplyPlacement(position, angles, scale);
+  detail::DrawFrame(m_width, m_height);
   glPopMatrix();
 }
 
 void TextBlock::DrawBound(const Mat4& matrix) const {
   glPushMatrix();
   glMultMatrixf(matrix.m);
-  DrawLoop(m_width, m_height);
+  detail::DrawFrame(m_width, m_height);
   glPopMatrix();
 }
 

@@ -503,6 +503,14 @@ std::vector<float> BoundSegments(float w, float h) {
   return segments;
 }
 
+// A text's segments in the layout of AppendLineVertices.
+template <typename Text>
+std::vector<float> LineVertices(const Text& text) {
+  std::vector<float> segments;
+  text.AppendLineVertices(segments);
+  return segments;
+}
+
 }  // namespace
 
 void GlRenderer::Add(const VelString& text, const Mat4& mvp, const StrokeStyle& style) {
@@ -526,9 +534,7 @@ void GlRenderer::AddLabel(const VelString& text, const Vec3& anchor, const Mat4&
 
 GlRenderer::TextHandle GlRenderer::Upload(const VelString& text) {
   if (!IsReady()) return 0;
-  std::vector<float> segments;
-  text.AppendLineVertices(segments);
-  return m_impl->UploadSegments(segments);
+  return m_impl->UploadSegments(LineVertices(text));
 }
 
 GlRenderer::TextHandle GlRenderer::Impl::UploadSegments(const std::vector<float>& segments) {
@@ -608,9 +614,7 @@ void GlRenderer::Abandon() noexcept {
 void GlRenderer::Add(const TextBlock& block, const Mat4& mvp, const StrokeStyle& style) {
   if (!IsReady() || block.GetSegmentCount() == 0 || m_impl->NewTextRecord(mvp, style) == nullptr)
     return;
-  std::vector<float> segments;
-  block.AppendLineVertices(segments);
-  m_impl->StreamSegments(segments, style.depthTest);
+  m_impl->StreamSegments(LineVertices(block), style.depthTest);
 }
 
 void GlRenderer::AddBound(const TextBlock& block, const Mat4& mvp, const StrokeStyle& style) {
@@ -624,16 +628,12 @@ void GlRenderer::AddLabel(const TextBlock& block, const Vec3& anchor, const Mat4
       m_impl->NewLabelRecord(block.GetWidth(), block.GetHeight(), anchor, viewProjection,
                              pixelsPerUnit, style, align) == nullptr)
     return;
-  std::vector<float> segments;
-  block.AppendLineVertices(segments);
-  m_impl->StreamSegments(segments, style.depthTest);
+  m_impl->StreamSegments(LineVertices(block), style.depthTest);
 }
 
 GlRenderer::TextHandle GlRenderer::Upload(const TextBlock& block) {
   if (!IsReady()) return 0;
-  std::vector<float> segments;
-  block.AppendLineVertices(segments);
-  return m_impl->UploadSegments(segments);
+  return m_impl->UploadSegments(LineVertices(block));
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #if QVSTROKE_LEGACY_GL
 #include <GL/gl.h>
 
+#include "text/ImmediateMode.h"
 #include "text/Metrics.h"
 
 namespace qv {
@@ -57,11 +58,7 @@ void VelString::DrawBound(const Mat4& matrix) const {
 }
 
 void VelString::SetTransform(const Vec3& position, const Vec3& angles, float scale) {
-  glTranslatef(position.x, position.y, position.z);
-  glRotatef(angles.z, 0.0f, 0.0f, 1.0f);
-  glRotatef(angles.y, 0.0f, 1.0f, 0.0f);
-  glRotatef(angles.x, 1.0f, 0.0f, 0.0f);
-  glScalef(scale, scale, scale);
+  detail::ApplyPlacement(position, angles, scale);
 }
 
 void VelString::SetTransform(const Mat4& matrix) { glMultMatrixf(matrix.m); }
@@ -99,14 +96,7 @@ void VelString::DrawChar(const VelStrokeChar& stroke) {
   glEnd();
 }
 
-void VelString::DrawBoundMain() const {
-  glBegin(GL_LINE_LOOP);
-  glVertex3f(0.0f, 0.0f, 0.0f);
-  glVertex3f(m_width, 0.0f, 0.0f);
-  glVertex3f(m_width, m_height, 0.0f);
-  glVertex3f(0.0f, m_height, 0.0f);
-  glEnd();
-}
+void VelString::DrawBoundMain() const { detail::DrawFrame(m_width, m_height); }
 
 }  // namespace qv
 
