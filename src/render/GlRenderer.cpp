@@ -118,8 +118,9 @@ struct GlRenderer::Impl {
   GLsizei recordRows = 0;  // rows allocated
   GLsizei maxRecordRows = 0;
   float viewportSize[2] = {1, 1};
-  std::vector<float> records;  // kFloatsPerText per text
-  FloatStream stream[2];       // [depthTest]
+  std::vector<float> records;        // kFloatsPerText per text
+  FloatStream stream[2];             // [depthTest]
+  std::vector<float> blockVertices;  // StreamBlock's buffer
   std::vector<RetainedDraw> retainedDraws;
   std::vector<Retained> retained;  // handle - 1
   FrameStats stats;
@@ -205,6 +206,14 @@ struct GlRenderer::Impl {
     const auto index = static_cast<float>(LastRecord());
     std::copy(segments.begin(), segments.end(), p);
     for (float* end = p + segments.size(); p < end; p += kFloatsPerSegment) p[2] = index;
+  }
+
+  // Queues a text block's segments for the last record, through a buffer
+  // kept from frame to frame, so a block drawn every frame allocates nothing.
+  void StreamBlock(const TextBlock& block, bool depthTest) {
+    blockVertices.clear();
+    block.AppendLineVertices(blockVertices);
+    StreamSegments(blockVertices, depthTest);
   }
 
   // Uploads segments (AppendLineVertices' layout) into a retained text.
@@ -614,7 +623,7 @@ void GlRenderer::Abandon() noexcept {
 void GlRenderer::Add(const TextBlock& block, const Mat4& mvp, const StrokeStyle& style) {
   if (!IsReady() || block.GetSegmentCount() == 0 || m_impl->NewTextRecord(mvp, style) == nullptr)
     return;
-  m_impl->StreamSegments(LineVertices(block), style.depthTest);
+  m_impl->StreamBlock(block, style.depthTest);
 }
 
 void GlRenderer::AddBound(const TextBlock& block, const Mat4& mvp, const StrokeStyle& style) {
@@ -628,7 +637,7 @@ void GlRenderer::AddLabel(const TextBlock& block, const Vec3& anchor, const Mat4
       m_impl->NewLabelRecord(block.GetWidth(), block.GetHeight(), anchor, viewProjection,
                              pixelsPerUnit, style, align) == nullptr)
     return;
-  m_impl->StreamSegments(LineVertices(block), style.depthTest);
+  m_impl->StreamBlock(block, style.depthTest);
 }
 
 GlRenderer::TextHandle GlRenderer::Upload(const TextBlock& block) {
