@@ -21,10 +21,10 @@
 #include "qv/VelException.h"
 #include "qv/VelFontMap.h"
 #include "qv/VelString.h"
+#include "text/ShiftJis.h"
 
 namespace {
 
-bool IsLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsBreak(unsigned char b) { return b == '\r' || b == '\n'; }
 bool IsSpace(unsigned char b) { return b == ' ' || b == '\t'; }
 bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
@@ -60,7 +60,7 @@ std::vector<Char> Walk(const std::string& text, bool vertical, int combine) {
   const std::size_t len = text.size();
   for (std::size_t pos = 0; pos < len;) {
     const auto b = static_cast<unsigned char>(text[pos]);
-    if (IsLead(b)) {
+    if (qv::detail::IsShiftJisLeadByte(b)) {
       const std::size_t end = pos + 2 < len ? pos + 2 : len;
       out.push_back({pos, end, 34, false, false});
       pos = end;
