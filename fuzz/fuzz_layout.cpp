@@ -26,8 +26,6 @@ namespace {
 
 using Kind = qv::VelStrokeChar::CHAR_TYPES;
 
-bool IsBreak(unsigned char b) { return b == '\r' || b == '\n'; }
-
 // Shift_JIS pair to JIS X 0208 code, derived here a second way from the code
 // tables' rule (two JIS rows per lead byte, the trail byte picking odd or
 // even row) so that the fuzzer checks the library's conversion instead of
@@ -81,12 +79,15 @@ Expectation Expect(const std::string& text, const qv::VelFontMap& font) {
       e.codes.push_back(code);
       pen += qv::detail::kDoubleAdvance;
       pos += 2;
-    } else if (IsBreak(b)) {
+    } else if (qv::detail::IsLineBreakByte(b)) {
       e.kinds.push_back(qv::VelStrokeChar::CHAR_NEWLINE);
       e.codes.push_back(-1);
       ++breaks;
       pen = 0;
-      pos += pos + 1 < len && IsBreak(static_cast<unsigned char>(bytes[pos + 1])) ? 2 : 1;
+      pos +=
+          pos + 1 < len && qv::detail::IsLineBreakByte(static_cast<unsigned char>(bytes[pos + 1]))
+              ? 2
+              : 1;
     } else if (b == '\t') {
       if (!glyph(0x20)) break;
       e.kinds.insert(e.kinds.end(), 2, qv::VelStrokeChar::CHAR_SINGLEBYTE);

@@ -25,7 +25,6 @@
 
 namespace {
 
-bool IsBreak(unsigned char b) { return b == '\r' || b == '\n'; }
 bool IsSpace(unsigned char b) { return b == ' ' || b == '\t'; }
 bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
@@ -64,9 +63,11 @@ std::vector<Char> Walk(const std::string& text, bool vertical, int combine) {
       const std::size_t end = pos + 2 < len ? pos + 2 : len;
       out.push_back({pos, end, 34, false, false});
       pos = end;
-    } else if (IsBreak(b)) {
+    } else if (qv::detail::IsLineBreakByte(b)) {
       const std::size_t end =
-          pos + 1 < len && IsBreak(static_cast<unsigned char>(text[pos + 1])) ? pos + 2 : pos + 1;
+          pos + 1 < len && qv::detail::IsLineBreakByte(static_cast<unsigned char>(text[pos + 1]))
+              ? pos + 2
+              : pos + 1;
       out.push_back({pos, end, 0, true, false});
       pos = end;
     } else if (vertical && combine > 0 && IsDigit(b)) {

@@ -21,7 +21,6 @@ using detail::BlockLine;
 using detail::BlockUnit;
 using detail::Orientation;
 
-bool IsLineBreak(unsigned char b) { return b == '\r' || b == '\n'; }
 bool IsAsciiDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
 // Where glyphs sit in a vertical column's 34-unit cell (the 30 x 32 glyph
@@ -82,11 +81,11 @@ class Reader {
         AddUnit(pos, end, 1, detail::kDoubleAdvance, detail::CharClassOf(code, true),
                 BlockUnit::kGlyph, true);
         pos = end;
-      } else if (IsLineBreak(b)) {
+      } else if (detail::IsLineBreakByte(b)) {
         const auto unitCount = static_cast<std::uint32_t>(units.size());
         detail::BreakParagraph(units, paragraphUnit, unitCount, paragraphByte, options_, lines);
         paragraphUnit = unitCount;
-        pos += pos + 1 < len_ && IsLineBreak(bytes_[pos + 1]) ? 2 : 1;
+        pos += pos + 1 < len_ && detail::IsLineBreakByte(bytes_[pos + 1]) ? 2 : 1;
         paragraphByte = pos;
       } else if (b == '\t') {
         LookUp(0x20, pos);

@@ -10,6 +10,10 @@ inline bool IsShiftJisLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// The bytes that break a line of a text: CR and LF (two in a row make one
+// break).
+inline bool IsLineBreakByte(unsigned char b) { return b == '\r' || b == '\n'; }
+
 // The JIS X 0208 code (row byte x 256 + cell byte) of a Shift_JIS pair. Any
 // trail byte is converted, with byte arithmetic (modulo 256), so every pair
 // gives a code in 0-0xFFFF.

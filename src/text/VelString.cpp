@@ -10,15 +10,14 @@
 namespace qv {
 namespace {
 
-bool IsLineBreak(unsigned char b) { return b == '\r' || b == '\n'; }
-
 // The bytes the character at bytes[pos] (pos < len) takes: two for a lead
 // byte (the trail byte may be the terminating NUL), two for a line break
 // followed by another CR or LF (the pair is one break), else one.
 std::size_t CharLength(const unsigned char* bytes, std::size_t pos, std::size_t len) {
   const unsigned char b = bytes[pos];
   if (detail::IsShiftJisLeadByte(b)) return 2;
-  if (IsLineBreak(b) && pos + 1 < len && IsLineBreak(bytes[pos + 1])) return 2;
+  if (detail::IsLineBreakByte(b) && pos + 1 < len && detail::IsLineBreakByte(bytes[pos + 1]))
+    return 2;
   return 1;
 }
 
@@ -122,7 +121,7 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
         next().Create(detail::ShiftJisToJis(b, bytes[pos + 1]), true, font);
         if (++used == 1) lines = 1;
         advance(detail::kDoubleAdvance);
-      } else if (IsLineBreak(b)) {
+      } else if (detail::IsLineBreakByte(b)) {
         next().CreateNewline();
         if (++used == 1) lines = 1;
         penX = 0;
