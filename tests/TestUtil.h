@@ -93,6 +93,19 @@ inline bool GlRequired() {
       GTEST_SKIP() << "skipped: no GL context (" << (reason) << ")";        \
   } while (0)
 
+// Ends a test whose reference data (a system data file, such as Debian's
+// unicode-data) is not installed: a skip on a developer's machine, a failure
+// where GlRequired() (scripts/test.sh installs every such package).
+#define QVTEST_DATA_UNAVAILABLE(reason)                                       \
+  do {                                                                        \
+    if (qvtest::GlRequired())                                                 \
+      GTEST_FAIL() << "reference data missing, and required here (CI or "     \
+                      "QVSTROKE_REQUIRE_GL set): "                            \
+                   << (reason);                                               \
+    else                                                                      \
+      GTEST_SKIP() << "skipped: reference data missing (" << (reason) << ")"; \
+  } while (0)
+
 namespace qv {
 inline bool operator==(const Segment2i& a, const Segment2i& b) {
   return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
