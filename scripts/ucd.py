@@ -1,5 +1,5 @@
 """Readers of the Unicode Character Database files of Debian's unicode-data
-package (/usr/share/unicode), shared by the scripts that generate the
+package (/usr/share/unicode, or QVSTROKE_UNICODE_DATA), shared by the scripts that generate the
 library's Unicode tables, and the --check rule those scripts follow."""
 
 import bz2
@@ -7,7 +7,7 @@ import os
 import re
 import sys
 
-UCD = "/usr/share/unicode"
+UCD = os.environ.get("QVSTROKE_UNICODE_DATA", "/usr/share/unicode")
 
 _PROPERTY_LINE = re.compile(r"^([0-9A-F]+)(?:\.\.([0-9A-F]+))?\s*(?:;\s*([\w.]+)(?:\s*;\s*(\w+))?)?")
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -19,9 +20,11 @@ namespace {
 
 using qv::detail::NfcChar;
 
-// The text of a Unicode data file, or "" when it is not installed.
+// The text of a Unicode data file, or "" when it is not installed (in
+// QVSTROKE_UNICODE_DATA, by default Debian's /usr/share/unicode).
 std::string UnicodeDataFile(const std::string& name) {
-  const std::string path = "/usr/share/unicode/" + name;
+  const char* dir = std::getenv("QVSTROKE_UNICODE_DATA");
+  const std::string path = std::string(dir != nullptr ? dir : "/usr/share/unicode") + "/" + name;
   if (std::ifstream plain(path); plain) {
     std::ostringstream text;
     text << plain.rdbuf();
