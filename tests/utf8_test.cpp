@@ -47,7 +47,10 @@ std::string Convert(const std::string& utf8, qv::Utf8Conversion* result = nullpt
   return out;
 }
 
-TEST(Utf8, EveryJisX0208CharacterAsIconvMapsIt) {
+// Calls f(sjis, utf8, jis) for every JIS X 0208 character, as iconv's EUC-JP
+// converter decodes it; returns how many there were.
+template <typename F>
+int ForEachJisX0208Character(F&& f) {
   int characters = 0;
   for (int row = 0x21; row <= 0x7E; ++row) {
     for (int cell = 0x21; cell <= 0x7E; ++cell) {
@@ -55,12 +58,20 @@ TEST(Utf8, EveryJisX0208CharacterAsIconvMapsIt) {
       std::string utf8;
       if (!Iconv("UTF-8", "EUC-JP", euc, utf8)) continue;
       ++characters;
-      qv::Utf8Conversion r{};
-      EXPECT_EQ(Convert(utf8, &r), ShiftJisOfJis(row, cell)) << std::hex << row << cell;
-      EXPECT_EQ(r.replaced, 0u);
-      EXPECT_EQ(r.firstReplaced, kNone);
+      f(ShiftJisOfJis(row, cell), utf8, row * 256 + cell);
     }
   }
+  return characters;
+}
+
+TEST(Utf8, EveryJisX0208CharacterAsIconvMapsIt) {
+  const int characters =
+      ForEachJisX0208Character([](const std::string& sjis, const std::string& utf8, int jis) {
+        qv::Utf8Conversion r{};
+        EXPECT_EQ(Convert(utf8, &r), sjis) << std::hex << jis;
+        EXPECT_EQ(r.replaced, 0u);
+        EXPECT_EQ(r.firstReplaced, kNone);
+      });
   EXPECT_EQ(characters, 6879);  // the size of JIS X 0208
 }
 
@@ -222,21 +233,14 @@ std::string ToUtf8(std::string_view sjis, qv::Utf8Conversion* result = nullptr,
 }
 
 TEST(ShiftJisToUtf8, EveryJisX0208CharacterAsIconvMapsItAndBack) {
-  int characters = 0;
-  for (int row = 0x21; row <= 0x7E; ++row) {
-    for (int cell = 0x21; cell <= 0x7E; ++cell) {
-      const std::string euc{static_cast<char>(row | 0x80), static_cast<char>(cell | 0x80)};
-      std::string utf8;
-      if (!Iconv("UTF-8", "EUC-JP", euc, utf8)) continue;
-      ++characters;
-      const std::string sjis = ShiftJisOfJis(row, cell);
-      qv::Utf8Conversion r{};
-      EXPECT_EQ(ToUtf8(sjis, &r), utf8) << std::hex << row << cell;
-      EXPECT_EQ(r.replaced, 0u);
-      EXPECT_EQ(r.firstReplaced, kNone);
-      EXPECT_EQ(Convert(utf8), sjis) << std::hex << row << cell;
-    }
-  }
+  const int characters =
+      ForEachJisX0208Character([](const std::string& sjis, const std::string& utf8, int jis) {
+        qv::Utf8Conversion r{};
+        EXPECT_EQ(ToUtf8(sjis, &r), utf8) << std::hex << jis;
+        EXPECT_EQ(r.replaced, 0u);
+        EXPECT_EQ(r.firstReplaced, kNone);
+        EXPECT_EQ(Convert(utf8), sjis) << std::hex << jis;
+      });
   EXPECT_EQ(characters, 6879);
 }
 

@@ -11,24 +11,30 @@
 namespace qv {
 namespace {
 
+// The entry of table whose key (a member of the entry) is key, or nullptr.
+// table is sorted by that key.
+template <typename Key>
+const detail::UnicodeToShiftJis* Find(const detail::UnicodeToShiftJis* table, std::size_t count,
+                                      Key detail::UnicodeToShiftJis::*member, Key key) {
+  const auto* end = table + count;
+  const auto* it = std::lower_bound(
+      table, end, key,
+      [member](const detail::UnicodeToShiftJis& e, Key k) { return e.*member < k; });
+  return it != end && (*it).*member == key ? it : nullptr;
+}
+
 // Shift_JIS pair of a JIS X 0208 code point, or 0 when it has none.
 std::uint16_t LookUp(std::uint32_t codePoint) {
-  const detail::UnicodeToShiftJis* begin = detail::kUnicodeToShiftJis;
-  const detail::UnicodeToShiftJis* end = begin + detail::kUnicodeToShiftJisCount;
-  const auto* it = std::lower_bound(
-      begin, end, codePoint,
-      [](const detail::UnicodeToShiftJis& e, std::uint32_t cp) { return e.codePoint < cp; });
-  return it != end && it->codePoint == codePoint ? it->shiftJis : 0;
+  const auto* e = Find(detail::kUnicodeToShiftJis, detail::kUnicodeToShiftJisCount,
+                       &detail::UnicodeToShiftJis::codePoint, codePoint);
+  return e ? e->shiftJis : 0;
 }
 
 // Code point of a Shift_JIS pair, or 0 when it is no character.
 std::uint32_t LookUpPair(std::uint16_t pair) {
-  const detail::UnicodeToShiftJis* begin = detail::kShiftJisToUnicode;
-  const detail::UnicodeToShiftJis* end = begin + detail::kShiftJisToUnicodeCount;
-  const auto* it = std::lower_bound(
-      begin, end, pair,
-      [](const detail::UnicodeToShiftJis& e, std::uint16_t p) { return e.shiftJis < p; });
-  return it != end && it->shiftJis == pair ? it->codePoint : 0;
+  const auto* e = Find(detail::kShiftJisToUnicode, detail::kShiftJisToUnicodeCount,
+                       &detail::UnicodeToShiftJis::shiftJis, pair);
+  return e ? e->codePoint : 0;
 }
 
 // Appends the UTF-8 form of a code point below U+10000 (all a Shift_JIS text
