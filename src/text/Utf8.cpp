@@ -27,14 +27,14 @@ const detail::UnicodeToShiftJis* Find(const detail::UnicodeToShiftJis* table, st
 std::uint16_t LookUp(std::uint32_t codePoint) {
   const auto* e = Find(detail::kUnicodeToShiftJis, detail::kUnicodeToShiftJisCount,
                        &detail::UnicodeToShiftJis::codePoint, codePoint);
-  return e ? e->shiftJis : 0;
+  return e != nullptr ? e->shiftJis : 0;
 }
 
 // Code point of a Shift_JIS pair, or 0 when it is no character.
 std::uint32_t LookUpPair(std::uint16_t pair) {
   const auto* e = Find(detail::kShiftJisToUnicode, detail::kShiftJisToUnicodeCount,
                        &detail::UnicodeToShiftJis::shiftJis, pair);
-  return e ? e->codePoint : 0;
+  return e != nullptr ? e->codePoint : 0;
 }
 
 // Appends the UTF-8 form of a code point below U+10000 (all a Shift_JIS text
