@@ -27,8 +27,8 @@ Usage:
                                   draw the glyphs in a labelled grid
                                   (--compare: each beside its base letter)
 
-Only the standard library is used. The Unicode data is read from
-/usr/share/unicode (Debian's unicode-data) or --unicode-data DIR.
+Only the standard library is used. The Unicode data is read as scripts/ucd.py
+reads it (Debian's unicode-data); without it a check skips, except in CI.
 """
 
 import argparse
@@ -36,6 +36,8 @@ import os
 import struct
 import sys
 import zlib
+
+import ucd
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FONT = os.path.join(ROOT, "data", "stroke-font.txt")
@@ -428,21 +430,13 @@ FROM_LATIN1 = "ŠšžŸ"
 # The character table
 
 
-def canonical_decompositions(unicode_dir):
-    path_ = os.path.join(unicode_dir, "UnicodeData.txt")
-    try:
-        f = open(path_, encoding="ascii")
-    except OSError as e:
-        sys.exit("make-extra-glyphs: cannot read %s (%s); install Debian's unicode-data" % (path_, e.strerror))
+def canonical_decompositions():
+    """{code point: [base, mark]} for Latin Extended-A, from UnicodeData.txt."""
     out = {}
-    with f:
-        for line in f:
-            fields = line.split(";")
-            cp = int(fields[0], 16)
-            if 0x100 <= cp <= 0x17F:
-                d = fields[5]
-                if d and not d.startswith("<"):
-                    out[cp] = [int(x, 16) for x in d.split()]
+    for cp, fields in ucd.read_unicode_data().items():
+        d = fields[5]
+        if 0x100 <= cp <= 0x17F and d and not d.startswith("<"):
+            out[cp] = [int(x, 16) for x in d.split()]
     return out
 
 
@@ -450,9 +444,9 @@ NOT_DECOMPOSING = "ĐđĦħıĲĳĸĿŀŁłŉŊŋŒœŦŧſ"
 SIGNS = [0x20AC, 0x2013, 0x201A, 0x201E, 0x2039, 0x203A, 0x2022, 0x2122]
 
 
-def build(font, unicode_dir):
+def build(font):
     """{code point: segments} for every glyph of the file."""
-    decompositions = canonical_decompositions(unicode_dir)
+    decompositions = canonical_decompositions()
     if len(decompositions) != 108 or set(range(0x100, 0x180)) - set(decompositions) != set(
         map(ord, NOT_DECOMPOSING)
     ):
@@ -504,12 +498,28 @@ def check_glyph(cp, segments):
     return ["U+%04X: %s" % (cp, p) for p in problems]
 
 
+# The letter A and the box that docs/font-format.md work through: anchors of
+# the decoder and of the encoder (the box's sides given out of order and
+# direction, chained into one path).
+DOCUMENTED_A = [((0, 3), (7, 28)), ((7, 28), (14, 3)), ((3, 12), (11, 12))]
+DOCUMENTED_BOX = [((2, 2), (12, 2)), ((2, 20), (2, 2)), ((12, 20), (12, 2)), ((2, 20), (12, 20))]
+DOCUMENTED_BOX_SCRIPT = b"#\xa2L\xd4B\xc2"
+
+
 def check_encoder(font):
     """The encoder against every glyph of the built-in font: re-encoded, each
     draws the same segments."""
-    return ["built-in %04X: re-encoded script draws other segments" % code
-            for code, script in sorted(font.glyphs.items())
-            if undirected(decode(encode(decode(script)))) != undirected(decode(script))]
+    problems = ["built-in %04X: re-encoded script draws other segments" % code
+                for code, script in sorted(font.glyphs.items())
+                if undirected(decode(encode(decode(script)))) != undirected(decode(script))]
+    # Chained, the font's glyphs take no more bytes than its own scripts.
+    if sum(len(encode(decode(s))) for s in font.glyphs.values()) > sum(map(len, font.glyphs.values())):
+        problems.append("re-encoded, the built-in font's scripts grow: segments are not chained")
+    if encode(DOCUMENTED_BOX) != DOCUMENTED_BOX_SCRIPT:
+        problems.append("the encoder does not write the documented box as one path")
+    if decode(font.glyphs[0x41]) != DOCUMENTED_A:
+        problems.append("the decoder does not draw the built-in A as documented")
+    return problems
 
 
 # ---------------------------------------------------------------------------
@@ -589,10 +599,9 @@ def main():
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--chart")
     parser.add_argument("--compare", action="store_true")
-    parser.add_argument("--unicode-data", default="/usr/share/unicode")
     args = parser.parse_args()
     font = Font(FONT)
-    glyphs = build(font, args.unicode_data)
+    glyphs = build(font)
     problems = [p for cp in sorted(glyphs) for p in check_glyph(cp, glyphs[cp])]
     if args.check:
         problems += check_encoder(font)
@@ -604,7 +613,7 @@ def main():
     if args.chart:
         neighbours = {}
         if args.compare:
-            for cp, (base, _) in canonical_decompositions(args.unicode_data).items():
+            for cp, (base, _) in canonical_decompositions().items():
                 neighbours[cp] = chr(base)
         draw_chart(font, glyphs, args.chart, neighbours)
         return 0

@@ -4,9 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build-essential cmake ninja-build pkg-config libgtest-dev libbenchmark-dev \
-  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libpng-dev freeglut3-dev
-# The generated data's checks read Debian's Unicode data files.
-scripts/deps.sh python3 unicode-data
+  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libpng-dev freeglut3-dev \
+  unicode-data bzip2 python3
 
 # A test that draws must draw here: without a GL context it fails, not skips.
 export QVSTROKE_REQUIRE_GL=1

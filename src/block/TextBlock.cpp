@@ -5,23 +5,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "block/BlockReader.h"
 #include "block/CharClass.h"
 #include "block/LineBreaker.h"
-#include "glyph/GlyphErrors.h"
-#include "glyph/StrokeScript.h"
 #include "qv/VelDefaultFont.h"
 #include "qv/VelFontMap.h"
 #include "text/Metrics.h"
-#include "text/ShiftJis.h"
 
 namespace qv {
 namespace {
 
 using detail::BlockLine;
 using detail::BlockUnit;
-using detail::Orientation;
-
-bool IsAsciiDigit(unsigned char b) { return b >= '0' && b <= '9'; }
+using detail::CellShift;
 
 // Where glyphs sit in a vertical column's 34-unit cell (the 30 x 32 glyph
 // cell centred across the column), relative to the column's left edge and
@@ -33,135 +29,6 @@ constexpr std::int32_t kTurnedTop = detail::kGlyphOffsetX;  // a turned glyph's 
 constexpr std::int32_t kStopShiftX = 16;                    // 、。，． to the upper right
 constexpr std::int32_t kStopShiftY = 20;
 constexpr std::int32_t kSmallKanaShift = 3;  // small kana right and up
-
-// The first reservation of the flat segment list, per byte of text: the
-// built-in font averages about 6 segments per byte of Japanese text.
-constexpr std::size_t kSegmentsPerByte = 8;
-
-// A glyph as found in the font: its code, its character's first byte and
-// its segments in the flat list.
-struct Found {
-  std::int32_t code;
-  std::uint32_t byteOffset;
-  std::uint32_t firstSegment;
-  std::uint32_t segmentCount;
-};
-
-// Pass 1: the text's units and their glyphs, looked up and decoded in text
-// order (so the first missing glyph is the one reported), the paragraphs
-// broken into lines as they end.
-class Reader {
- public:
-  Reader(const char* text, const TextBlockOptions& options, const VelFontMap& font,
-         std::vector<Segment2i>& segments)
-      : bytes_(reinterpret_cast<const unsigned char*>(text)),
-        len_(static_cast<std::uint32_t>(std::strlen(text))),
-        options_(options),
-        font_(font),
-        segments_(segments) {
-    units.reserve(len_);
-    found.reserve(len_);
-  }
-
-  void Read() {
-    const std::uint32_t combine =
-        options_.writingMode == WritingMode::kVertical
-            ? static_cast<std::uint32_t>(std::max(options_.combineDigits, 0))
-            : 0;
-    std::uint32_t paragraphUnit = 0;
-    std::uint32_t paragraphByte = 0;
-    std::uint32_t longDigitsEnd = 0;  // digits before this are turned one by one
-    for (std::uint32_t pos = 0; pos < len_;) {
-      const unsigned char b = bytes_[pos];
-      if (detail::IsShiftJisLeadByte(b)) {
-        // The trail byte may be the terminating NUL; nothing beyond it is read.
-        const std::int32_t code = detail::ShiftJisToJis(b, bytes_[pos + 1]);
-        LookUp(code, pos);
-        const std::uint32_t end = std::min(pos + 2, len_);
-        AddUnit(pos, end, 1, detail::kDoubleAdvance, detail::CharClassOf(code, true),
-                BlockUnit::kGlyph, true);
-        pos = end;
-      } else if (detail::IsLineBreakByte(b)) {
-        const auto unitCount = static_cast<std::uint32_t>(units.size());
-        detail::BreakParagraph(units, paragraphUnit, unitCount, paragraphByte, options_, lines);
-        paragraphUnit = unitCount;
-        pos += pos + 1 < len_ && detail::IsLineBreakByte(bytes_[pos + 1]) ? 2 : 1;
-        paragraphByte = pos;
-      } else if (b == '\t') {
-        LookUp(0x20, pos);
-        found.push_back(found.back());  // the second space shares the first one's segments
-        AddUnit(pos, pos + 1, 2, detail::kTabAdvance, detail::CharClassOf(0x20, false),
-                BlockUnit::kSpace, false);
-        ++pos;
-      } else if (combine != 0 && IsAsciiDigit(b) && pos >= longDigitsEnd) {
-        std::uint32_t end = pos;
-        while (end < len_ && IsAsciiDigit(bytes_[end])) ++end;
-        if (end - pos > combine) {
-          longDigitsEnd = end;  // too long to combine: turned like other letters
-          continue;
-        }
-        for (std::uint32_t i = pos; i < end; ++i) LookUp(bytes_[i], i);
-        AddUnit(pos, end, end - pos, kColumnWidth, detail::CharClassOf(b, false),
-                BlockUnit::kDigits, false);
-        pos = end;
-      } else {
-        LookUp(b, pos);
-        AddUnit(pos, pos + 1, 1, detail::kSingleAdvance, detail::CharClassOf(b, false),
-                b == ' ' ? BlockUnit::kSpace : BlockUnit::kGlyph, false);
-        ++pos;
-      }
-    }
-    if (len_ != 0)
-      detail::BreakParagraph(units, paragraphUnit, static_cast<std::uint32_t>(units.size()),
-                             paragraphByte, options_, lines);
-  }
-
-  std::vector<BlockUnit> units;
-  std::vector<Found> found;  // per glyph
-  std::vector<BlockLine> lines;
-
- private:
-  void LookUp(std::int32_t code, std::uint32_t pos) {
-    if (!font_.HasBuffer()) throw detail::FontNotInitialized();
-    const std::string* script = font_.GetStrokeScript(code);
-    if (script == nullptr) throw detail::GlyphNotFound(code);
-    // The decoder reserves exactly what it appends; growing here first keeps
-    // the flat list's growth geometric, from a guess by the text's length.
-    const std::size_t size = segments_.size();
-    if (segments_.capacity() - size < script->size())
-      segments_.reserve(
-          std::max({2 * segments_.capacity(), size + script->size(), kSegmentsPerByte * len_}));
-    detail::DecodeStrokeScript(*script, segments_);
-    // Fields stored one by one: a temporary copied in whole would be read
-    // back wider than it was written, which stalls the store forwarding.
-    Found& f = found.emplace_back();
-    f.code = code;
-    f.byteOffset = pos;
-    f.firstSegment = static_cast<std::uint32_t>(size);
-    f.segmentCount = static_cast<std::uint32_t>(segments_.size() - size);
-  }
-
-  // A unit of the last glyphs found.
-  void AddUnit(std::uint32_t begin, std::uint32_t end, std::uint32_t glyphs, std::int32_t advance,
-               std::uint16_t charClass, BlockUnit::Kind kind, bool multibyte) {
-    BlockUnit& u = units.emplace_back();
-    u.begin = begin;
-    u.end = end;
-    u.firstGlyph = static_cast<std::uint32_t>(found.size()) - glyphs;
-    u.glyphCount = glyphs;
-    u.advance = advance;
-    u.charClass = charClass;
-    u.kind = kind;
-    u.multibyte = multibyte;
-    u.asciiWord = !multibyte && bytes_[begin] > 0x20 && bytes_[begin] < 0x7F;
-  }
-
-  const unsigned char* bytes_;
-  std::uint32_t len_;
-  const TextBlockOptions& options_;
-  const VelFontMap& font_;
-  std::vector<Segment2i>& segments_;
-};
 
 // Pass 2: each line's offset along itself by the alignment, and the block's
 // extent along the lines.
@@ -189,20 +56,25 @@ double Align(const std::vector<BlockLine>& lines, const TextBlockOptions& option
 // dropped spaces are left out.
 class Placer {
  public:
-  Placer(const Reader& read, std::vector<PlacedGlyph>& glyphs,
+  Placer(const detail::GlyphFinder& found, const detail::UnitBuilder& units,
+         std::vector<PlacedGlyph>& glyphs,
          std::vector<std::pair<std::uint32_t, std::uint32_t>>& glyphSegments)
-      : read_(read), glyphs_(glyphs), glyphSegments_(glyphSegments) {
-    glyphs_.resize(read.found.size());
-    glyphSegments_.resize(read.found.size());
+      : found_(found.found),
+        units_(units.units),
+        lines_(units.lines),
+        glyphs_(glyphs),
+        glyphSegments_(glyphSegments) {
+    glyphs_.resize(found_.size());
+    glyphSegments_.resize(found_.size());
   }
 
   // Line k from its left at y (cell origins at (2 + pen, y)): exactly
   // VelString's places when x is 0.
   void Horizontal(std::uint32_t k, double x, double y) {
-    const BlockLine& line = read_.lines[k];
+    const BlockLine& line = lines_[k];
     std::int64_t pen = detail::kGlyphOffsetX;
     for (std::uint32_t i = line.firstUnit; i < line.endUnit; ++i) {
-      const BlockUnit& u = read_.units[i];
+      const BlockUnit& u = units_[i];
       for (std::uint32_t g = 0; g < u.glyphCount; ++g)
         Place(u.firstGlyph + g, k,
               x + static_cast<double>(pen + std::int64_t{g} * detail::kSingleAdvance), y, 0, 1.0);
@@ -212,19 +84,17 @@ class Placer {
 
   // Column k from its left edge, its first cell's top at top.
   void Vertical(std::uint32_t k, double left, double top) {
-    const BlockLine& line = read_.lines[k];
+    const BlockLine& line = lines_[k];
     for (std::uint32_t i = line.firstUnit; i < line.endUnit; ++i) {
-      const BlockUnit& u = read_.units[i];
-      const Orientation orientation = detail::OrientationOf(u.charClass);
+      const BlockUnit& u = units_[i];
       if (u.kind == BlockUnit::kDigits) {
         Digits(u, k, left, top);
-      } else if (!u.multibyte || orientation == Orientation::kRotated ||
-                 orientation == Orientation::kRotatedVertical) {
+      } else if (detail::IsTurned(u.charClass)) {
         for (std::uint32_t g = 0; g < u.glyphCount; ++g)
           Place(u.firstGlyph + g, k, left + kTurnedX,
                 top - kTurnedTop - static_cast<double>(g) * detail::kSingleAdvance, 1, 1.0);
       } else {
-        Upright(u, k, left, top, orientation);
+        Upright(u, k, left, top);
       }
       top -= u.advance;
     }
@@ -249,15 +119,14 @@ class Placer {
             top - kColumnWidth, 0, scale);
   }
 
-  void Upright(const BlockUnit& u, std::uint32_t k, double left, double top,
-               Orientation orientation) {
+  void Upright(const BlockUnit& u, std::uint32_t k, double left, double top) {
     double dx = 0;
     double dy = 0;
-    if (orientation == Orientation::kUprightShifted && (u.charClass & detail::kHang) != 0) {
+    const CellShift shift = detail::CellShiftOf(u.charClass);
+    if (shift == CellShift::kStop) {
       dx = kStopShiftX;
       dy = kStopShiftY;
-    } else if (orientation == Orientation::kUprightShifted &&
-               (u.charClass & detail::kStrictOnly) != 0) {
+    } else if (shift == CellShift::kSmallKana) {
       dx = dy = kSmallKanaShift;
     }
     Place(u.firstGlyph, k, left + kUprightX + dx, top - kColumnWidth + dy, 0, 1.0);
@@ -265,7 +134,7 @@ class Placer {
 
   void Place(std::uint32_t glyph, std::uint32_t line, double x, double y, int turns,
              double scaleX) {
-    const Found& f = read_.found[glyph];
+    const detail::FoundGlyph& f = found_[glyph];
     PlacedGlyph& g = glyphs_[kept_];
     g.code = f.code;
     g.byteOffset = f.byteOffset;
@@ -279,7 +148,9 @@ class Placer {
     ++kept_;
   }
 
-  const Reader& read_;
+  const std::vector<detail::FoundGlyph>& found_;
+  const std::vector<BlockUnit>& units_;
+  const std::vector<BlockLine>& lines_;
   std::vector<PlacedGlyph>& glyphs_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>>& glyphSegments_;
   std::size_t kept_ = 0;
@@ -298,20 +169,24 @@ TextBlock::TextBlock(const std::string& text, const TextBlockOptions& options,
 }
 
 void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const VelFontMap& font) {
-  Reader read(text, options, font, m_segments);
-  read.Read();
+  // Pass 1: the text's glyphs, units and lines (block/BlockReader.h).
+  const auto len = static_cast<std::uint32_t>(std::strlen(text));
+  detail::GlyphFinder found(font, m_segments, len);
+  detail::UnitBuilder units(options, len);
+  detail::ReadShiftJis(reinterpret_cast<const unsigned char*>(text), len, found, units);
 
   std::vector<double> offsets;
-  const double extent = Align(read.lines, options, offsets);
-  const double across = static_cast<double>(read.lines.size()) * detail::kLinePitch;
+  const std::vector<BlockLine>& lines = units.lines;
+  const double extent = Align(lines, options, offsets);
+  const double across = static_cast<double>(lines.size()) * detail::kLinePitch;
   const bool vertical = options.writingMode == WritingMode::kVertical;
   m_width = static_cast<float>(vertical ? across : extent);
   m_height = static_cast<float>(vertical ? extent : across);
 
-  Placer place(read, m_glyphs, m_glyphSegments);
-  m_lines.reserve(read.lines.size());
-  for (std::uint32_t k = 0; k < read.lines.size(); ++k) {
-    m_lines.emplace_back(read.lines[k].begin, read.lines[k].end);
+  Placer place(found, units, m_glyphs, m_glyphSegments);
+  m_lines.reserve(lines.size());
+  for (std::uint32_t k = 0; k < lines.size(); ++k) {
+    m_lines.emplace_back(lines[k].begin, lines[k].end);
     if (vertical)
       place.Vertical(k, static_cast<double>(m_width) - kColumnWidth * (k + 1.0),
                      static_cast<double>(m_height) - offsets[k]);
