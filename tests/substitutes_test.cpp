@@ -64,7 +64,7 @@ TEST(Substitutes, BestCandidateIsTheFormJapaneseWritingUses) {
       {U'焰', U'焔'},  {U'禱', U'祷'},   {U'簞', U'箪'}, {U'繡', U'繍'},  {U'繫', U'繋'},
       {U'萊', U'莱'},  {U'蔣', U'蒋'},   {U'蟬', U'蝉'}, {U'蠟', U'蝋'},  {U'醬', U'醤'},
       {U'顚', U'顛'},  {U'鷗', U'鴎'},   {U'髙', U'高'}, {0xFA11, U'崎'},  // name kanji (﨑)
-      {U'晚', U'晩'},  {U'緖', U'緒'},                                     // z-variants
+      {U'值', U'値'},  {U'嵜', U'崎'},  // z-variants (the second a semantic one marked :Z)
   };
   for (const auto& [cp, best] : cases) {
     const std::u32string_view candidates = SubstituteCandidates(cp);
