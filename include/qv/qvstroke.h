@@ -3,6 +3,9 @@
 /// Umbrella header: the whole public interface of qvstroke.
 #include "qv/Config.h"
 #include "qv/GlRenderer.h"
+#include "qv/PathOrder.h"
+#include "qv/PlotWriters.h"
+#include "qv/Polylines.h"
 #include "qv/TextBlock.h"
 #include "qv/Types.h"
 #include "qv/Utf8.h"
