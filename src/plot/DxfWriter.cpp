@@ -1,4 +1,5 @@
 // DXF R12 ASCII output, in millimetres.
+#include <algorithm>
 #include <string>
 
 #include "plot/Numbers.h"
@@ -34,12 +35,10 @@ void Vertex(std::string& out, const char* entity, const std::string& layer, cons
 }
 
 bool IsLayerName(const std::string& name) {
-  if (name.empty() || name.size() > 255) return false;
-  for (const char c : name)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-          c == '-'))
-      return false;
-  return true;
+  return !name.empty() && name.size() <= 255 && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  });
 }
 
 }  // namespace

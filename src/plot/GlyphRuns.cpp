@@ -42,8 +42,8 @@ void RunChainer::Chain(const Segment2i* s, std::uint32_t count, GlyphRuns& out) 
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t a = VertexOf(keys_, Key(s[i].x1, s[i].y1));
     const std::uint32_t b = VertexOf(keys_, Key(s[i].x2, s[i].y2));
-    ends_[2 * i] = a;
-    ends_[2 * i + 1] = b;
+    ends_[2 * std::size_t{i}] = a;
+    ends_[2 * std::size_t{i} + 1] = b;
     ++degree_[a];
     ++degree_[b];
     parent_[Root(a)] = Root(b);
@@ -54,7 +54,7 @@ void RunChainer::Chain(const Segment2i* s, std::uint32_t count, GlyphRuns& out) 
   std::uint32_t pairs = 0;
   for (std::uint32_t v = 0; v < vertices; ++v) {
     if (parent_[v] == v) ++groups;
-    if (degree_[v] & 1) ++odd_[Root(v)];
+    if ((degree_[v] & 1) != 0) ++odd_[Root(v)];
   }
   for (std::uint32_t v = 0; v < vertices; ++v)
     if (parent_[v] == v && odd_[v] > 0) pairs += odd_[v] / 2 - 1;  // beyond the group's one run
@@ -67,8 +67,8 @@ bool RunChainer::ChainInOrder(std::uint32_t count, GlyphRuns& out) const {
   bool open = false;
   std::uint32_t at = 0;  // the open run's end vertex
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t a = ends_[2 * i];
-    const std::uint32_t b = ends_[2 * i + 1];
+    const std::uint32_t a = ends_[2 * std::size_t{i}];
+    const std::uint32_t b = ends_[2 * std::size_t{i} + 1];
     if (open && a == at) {
       out.steps.push_back(i << 1);
       at = b;
@@ -96,13 +96,13 @@ void RunChainer::ChainEulerian(std::uint32_t count, GlyphRuns& out) {
   edgeFrom_.assign(count, 0);
   edgeTo_.assign(count, 0);
   for (std::uint32_t i = 0; i < count; ++i) {
-    edgeFrom_[i] = ends_[2 * i];
-    edgeTo_[i] = ends_[2 * i + 1];
+    edgeFrom_[i] = ends_[2 * std::size_t{i}];
+    edgeTo_[i] = ends_[2 * std::size_t{i} + 1];
   }
   std::vector<std::uint32_t>& waiting = odd_;  // per root: an unpaired odd vertex + 1, or 0
   std::fill(waiting.begin(), waiting.end(), 0);
   for (std::uint32_t v = 0; v < vertices; ++v) {
-    if (!(degree_[v] & 1)) continue;
+    if ((degree_[v] & 1) == 0) continue;
     std::uint32_t& w = waiting[Root(v)];
     if (w == 0) {
       w = v + 1;
@@ -118,7 +118,7 @@ void RunChainer::ChainEulerian(std::uint32_t count, GlyphRuns& out) {
   next_.assign(2 * static_cast<std::size_t>(edges), kNoEdge);
   for (std::uint32_t e = 0; e < edges; ++e) {
     for (std::uint32_t side = 0; side < 2; ++side) {
-      const std::uint32_t v = side ? edgeTo_[e] : edgeFrom_[e];
+      const std::uint32_t v = side != 0 ? edgeTo_[e] : edgeFrom_[e];
       next_[2 * e + side] = firstEdge_[v];
       firstEdge_[v] = 2 * e + side;
     }
@@ -127,7 +127,7 @@ void RunChainer::ChainEulerian(std::uint32_t count, GlyphRuns& out) {
   // Walks, each group once from its first segment's start: an odd vertex's
   // group starts there too, since its closed walk may be cut anywhere.
   for (std::uint32_t first = 0; first < count; ++first) {
-    if (used_[first]) continue;
+    if (used_[first] != 0) continue;
     // Hierholzer: stack of (vertex, arriving half-edge + 1).
     circuit_.clear();
     stack_.clear();
@@ -135,7 +135,7 @@ void RunChainer::ChainEulerian(std::uint32_t count, GlyphRuns& out) {
     while (!stack_.empty()) {
       const auto v = static_cast<std::uint32_t>(stack_.back() >> 32);
       std::uint32_t& h = firstEdge_[v];
-      while (h != kNoEdge && used_[h >> 1]) h = next_[h];
+      while (h != kNoEdge && used_[h >> 1] != 0) h = next_[h];
       if (h == kNoEdge) {
         circuit_.push_back(static_cast<std::uint32_t>(stack_.back()));  // half-edge + 1, or 0
         stack_.pop_back();
@@ -144,34 +144,38 @@ void RunChainer::ChainEulerian(std::uint32_t count, GlyphRuns& out) {
       const std::uint32_t e = h >> 1;
       used_[e] = 1;
       // Half-edge 2e leaves from edgeFrom_, 2e + 1 from edgeTo_.
-      const std::uint32_t to = (h & 1) ? edgeFrom_[e] : edgeTo_[e];
+      const std::uint32_t to = (h & 1) != 0 ? edgeFrom_[e] : edgeTo_[e];
       stack_.push_back((static_cast<std::uint64_t>(to) << 32) | (h + 1));
     }
-    // circuit_ holds the walk backwards, ending with the start (0). Read
-    // forwards, cut at the virtual edges; begin after one if there is any.
-    circuit_.pop_back();
-    std::reverse(circuit_.begin(), circuit_.end());
-    const auto length = static_cast<std::uint32_t>(circuit_.size());
-    std::uint32_t begin = 0;
-    for (std::uint32_t k = 0; k < length; ++k)
-      if (((circuit_[k] - 1) >> 1) >= count) {
-        begin = k + 1;
-        break;
-      }
-    auto runStart = static_cast<std::uint32_t>(out.steps.size());
-    for (std::uint32_t k = 0; k < length; ++k) {
-      const std::uint32_t half = circuit_[(begin + k) % length] - 1;
-      const std::uint32_t e = half >> 1;
-      if (e < count) {
-        out.steps.push_back((e << 1) | (half & 1));
-      } else if (out.steps.size() > runStart) {
-        runStart = static_cast<std::uint32_t>(out.steps.size());
-        out.runEnds.push_back(runStart);
-      }
-    }
-    if (out.steps.size() > runStart)
-      out.runEnds.push_back(static_cast<std::uint32_t>(out.steps.size()));
+    CutCircuit(count, out);
   }
+}
+
+void RunChainer::CutCircuit(std::uint32_t count, GlyphRuns& out) {
+  // circuit_ holds the walk backwards, ending with the start (0). Read
+  // forwards, cut at the virtual edges; begin after one if there is any.
+  circuit_.pop_back();
+  std::reverse(circuit_.begin(), circuit_.end());
+  const auto length = static_cast<std::uint32_t>(circuit_.size());
+  std::uint32_t begin = 0;
+  for (std::uint32_t k = 0; k < length; ++k)
+    if (((circuit_[k] - 1) >> 1) >= count) {
+      begin = k + 1;
+      break;
+    }
+  auto runStart = static_cast<std::uint32_t>(out.steps.size());
+  for (std::uint32_t k = 0; k < length; ++k) {
+    const std::uint32_t half = circuit_[(begin + k) % length] - 1;
+    const std::uint32_t e = half >> 1;
+    if (e < count) {
+      out.steps.push_back((e << 1) | (half & 1));
+    } else if (out.steps.size() > runStart) {
+      runStart = static_cast<std::uint32_t>(out.steps.size());
+      out.runEnds.push_back(runStart);
+    }
+  }
+  if (out.steps.size() > runStart)
+    out.runEnds.push_back(static_cast<std::uint32_t>(out.steps.size()));
 }
 
 const GlyphRuns& RunCache::Get(const Segment2i* s, std::uint32_t count) {

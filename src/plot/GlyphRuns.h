@@ -31,6 +31,7 @@ class RunChainer {
  private:
   bool ChainInOrder(std::uint32_t count, GlyphRuns& out) const;
   void ChainEulerian(std::uint32_t count, GlyphRuns& out);
+  void CutCircuit(std::uint32_t count, GlyphRuns& out);
   std::uint32_t Root(std::uint32_t v);
 
   static constexpr std::uint32_t kNoEdge = 0xFFFFFFFFu;
@@ -58,9 +59,9 @@ class RunCache {
 
  private:
   struct Entry {
-    std::uint32_t firstSegment;  // in segments_
-    std::uint32_t count;
-    std::uint32_t next;  // the next entry with the same key, or kNone
+    std::uint32_t firstSegment = 0;  // in segments_
+    std::uint32_t count = 0;
+    std::uint32_t next = 0;  // the next entry with the same key, or kNone
     GlyphRuns runs;
   };
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;

@@ -16,7 +16,7 @@ void AppendUnits(std::string& out, const float* p) {
     const double units = static_cast<double>(p[axis]) * kUnitsPerMm;
     if (!(std::fabs(units) <= kLimit))
       throw std::invalid_argument("a coordinate is outside the plotter's range");
-    if (axis) out += ',';
+    if (axis != 0) out += ',';
     // Nearest unit, halves away from zero: never more than half a unit off.
     out += std::to_string(std::llround(units));
   }

@@ -28,8 +28,8 @@ struct Tour {
   std::vector<char> reversed;
   Point start{0, 0};
 
-  Point Begin(std::size_t k) const { return reversed[k] ? last[order[k]] : first[order[k]]; }
-  Point End(std::size_t k) const { return reversed[k] ? first[order[k]] : last[order[k]]; }
+  Point Begin(std::size_t k) const { return reversed[k] != 0 ? last[order[k]] : first[order[k]]; }
+  Point End(std::size_t k) const { return reversed[k] != 0 ? first[order[k]] : last[order[k]]; }
   double Travel() const {
     double t = 0;
     Point at = start;
@@ -47,8 +47,8 @@ class EndGrid {
   EndGrid(const std::vector<Point>& first, const std::vector<Point>& last)
       : first_(first), last_(last) {
     const std::size_t n = first.size();
-    lowX_ = highX_ = n ? first[0].x : 0;
-    lowY_ = highY_ = n ? first[0].y : 0;
+    lowX_ = highX_ = n != 0 ? first[0].x : 0;
+    lowY_ = highY_ = n != 0 ? first[0].y : 0;
     for (std::size_t i = 0; i < n; ++i)
       for (const Point p : {first[i], last[i]}) {
         lowX_ = std::min(lowX_, p.x);
@@ -128,7 +128,7 @@ class EndGrid {
   std::size_t Left() const { return left_; }
 
  private:
-  Point EndPoint(std::uint32_t e) const { return (e & 1) ? last_[e >> 1] : first_[e >> 1]; }
+  Point EndPoint(std::uint32_t e) const { return (e & 1) != 0 ? last_[e >> 1] : first_[e >> 1]; }
   std::size_t CellOf(Point p) const {
     const int cx = std::clamp(static_cast<int>((p.x - lowX_) / cell_), 0, columns_ - 1);
     const int cy = std::clamp(static_cast<int>((p.y - lowY_) / cell_), 0, rows_ - 1);
@@ -155,7 +155,7 @@ void Greedy(Tour& tour) {
     grid.Remove(i);
     tour.order.push_back(i);
     tour.reversed.push_back(static_cast<char>(e & 1));
-    at = (e & 1) ? tour.first[i] : tour.last[i];
+    at = (e & 1) != 0 ? tour.first[i] : tour.last[i];
   }
   (void)n;
 }
@@ -246,7 +246,7 @@ PathStats OrderPaths(Polylines& paths, const PathOrderOptions& options) {
         if (i < paths.lines.size()) ordered.lines.push_back(paths.lines[i]);
         const auto from = paths.points.begin() + 3 * static_cast<std::ptrdiff_t>(paths.starts[i]);
         const auto to = paths.points.begin() + 3 * static_cast<std::ptrdiff_t>(paths.End(i));
-        if (!tour.reversed[k]) {
+        if (tour.reversed[k] == 0) {
           ordered.points.insert(ordered.points.end(), from, to);
         } else {
           for (auto p = to; p != from; p -= 3)

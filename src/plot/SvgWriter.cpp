@@ -114,9 +114,9 @@ std::string WriteSvg(const std::vector<PenPaths>& pens, const PlotPage& page,
   for (std::size_t k = 0; k < pens.size(); ++k) {
     const PenPaths& pen = pens[k];
     const std::string id = "pen" + std::to_string(k + 1);
-    out += "<g inkscape:groupmode=\"layer\" id=\"" + id + "\" inkscape:label=\"";
+    out += R"(<g inkscape:groupmode="layer" id=")" + id + R"(" inkscape:label=")";
     AppendEscaped(out, pen.name.empty() ? "pen " + std::to_string(k + 1) : pen.name);
-    out += "\" fill=\"none\" stroke=\"";
+    out += R"(" fill="none" stroke=")";
     AppendEscaped(out, pen.colour);
     out += "\" stroke-width=\"";
     detail::AppendNumber(out, options.strokeWidth, kDecimals);
