@@ -169,9 +169,8 @@ GlRenderer::TextHandle Queue(GlRenderer& renderer, Path path, const Text& text, 
       return 0;
     }
     case Path::kScreen:
-      renderer.AddScreen(text, static_cast<float>(x) + 0.5f,
-                         static_cast<float>(kSize - y) - 0.5f, pixelsPerUnit, style,
-                         Align::kBottomLeft);
+      renderer.AddScreen(text, static_cast<float>(x) + 0.5f, static_cast<float>(kSize - y) - 0.5f,
+                         pixelsPerUnit, style, Align::kBottomLeft);
       return 0;
     default: {
       const GlRenderer::TextHandle handle = renderer.Upload(text);

@@ -64,17 +64,14 @@ TEST_P(RendererTest, BeginTakesTheViewportAndEndReportsAMismatch) {
     int beginHeight;
     bool mismatch;
   } cases[] = {
-      {{0, 0, kSize, kSize}, 0, 0, false},
-      {{32, 16, 128, 64}, 0, 0, false},
-      {{32, 16, 128, 64}, 128, 64, false},
-      {{0, 0, kSize, kSize}, 128, 128, true},
-      {{0, 0, 128, 128}, kSize, kSize, true},
-      {{32, 16, 128, 64}, 128, 65, true},
+      {{0, 0, kSize, kSize}, 0, 0, false},    {{32, 16, 128, 64}, 0, 0, false},
+      {{32, 16, 128, 64}, 128, 64, false},    {{0, 0, kSize, kSize}, 128, 128, true},
+      {{0, 0, 128, 128}, kSize, kSize, true}, {{32, 16, 128, 64}, 128, 65, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "viewport " << c.viewport[0] << "," << c.viewport[1] << " "
-                                    << c.viewport[2] << "x" << c.viewport[3] << ", Begin "
-                                    << c.beginWidth << "x" << c.beginHeight);
+    SCOPED_TRACE(testing::Message()
+                 << "viewport " << c.viewport[0] << "," << c.viewport[1] << " " << c.viewport[2]
+                 << "x" << c.viewport[3] << ", Begin " << c.beginWidth << "x" << c.beginHeight);
     glViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
     glClear(GL_COLOR_BUFFER_BIT);
     if (c.beginWidth == 0) {
@@ -196,8 +193,8 @@ void CheckAlignments(RendererTest& test, GlRenderer& renderer, const Text& text)
   const qv::Mat4 identity = PixelMatrix(kSize / 2.0f, kSize / 2, kSize / 2);
   for (const auto& c : cases) {
     for (const bool label : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "align " << static_cast<int>(c.align)
-                                      << (label ? ", label" : ", screen"));
+      SCOPED_TRACE(testing::Message()
+                   << "align " << static_cast<int>(c.align) << (label ? ", label" : ", screen"));
       renderer.Begin();
       if (label) {
         // Lands at window (128, 128) under identity.

@@ -46,7 +46,10 @@ TEST(Mat4Helpers, TakeKnownPointsWhereTheGlCallsDo) {
       {"perspective: near", qv::Perspective(90, 2, 1, 10), {0, 1, -1}, {0, 1, -1, 1}},
       {"perspective: far", qv::Perspective(90, 2, 1, 10), {10, 0, -10}, {5, 0, 10, 10}},
       {"look at: the eye", qv::LookAt({1, 2, 3}, {1, 2, 0}, {0, 1, 0}), {1, 2, 3}, {0, 0, 0, 1}},
-      {"look at: the centre", qv::LookAt({1, 2, 3}, {1, 2, 0}, {0, 1, 0}), {1, 2, 0}, {0, 0, -3, 1}},
+      {"look at: the centre",
+       qv::LookAt({1, 2, 3}, {1, 2, 0}, {0, 1, 0}),
+       {1, 2, 0},
+       {0, 0, -3, 1}},
       // Looking along +x with z up: -y is to the right, z up.
       {"look at: right", qv::LookAt({0, 0, 0}, {5, 0, 0}, {0, 0, 1}), {0, -1, 0}, {1, 0, 0, 1}},
       {"look at: up", qv::LookAt({0, 0, 0}, {5, 0, 0}, {0, 0, 7}), {0, 0, 2}, {0, 2, 0, 1}},

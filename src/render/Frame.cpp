@@ -21,15 +21,32 @@ void AlignPoint(GlRenderer::LabelAlign align, float w, float h, float& x, float&
   float fx = 0.5f;
   float fy = 0.5f;
   switch (align) {
-    case Align::kCenter: break;
-    case Align::kBottomLeft: fx = 0, fy = 0; break;
-    case Align::kLeft: fx = 0; break;
-    case Align::kBottom: fy = 0; break;
-    case Align::kTopLeft: fx = 0, fy = 1; break;
-    case Align::kTop: fy = 1; break;
-    case Align::kTopRight: fx = 1, fy = 1; break;
-    case Align::kRight: fx = 1; break;
-    case Align::kBottomRight: fx = 1, fy = 0; break;
+    case Align::kCenter:
+      break;
+    case Align::kBottomLeft:
+      fx = 0, fy = 0;
+      break;
+    case Align::kLeft:
+      fx = 0;
+      break;
+    case Align::kBottom:
+      fy = 0;
+      break;
+    case Align::kTopLeft:
+      fx = 0, fy = 1;
+      break;
+    case Align::kTop:
+      fy = 1;
+      break;
+    case Align::kTopRight:
+      fx = 1, fy = 1;
+      break;
+    case Align::kRight:
+      fx = 1;
+      break;
+    case Align::kBottomRight:
+      fx = 1, fy = 0;
+      break;
   }
   x = fx * w;
   y = fy * h;
@@ -168,9 +185,10 @@ void Frame::StreamBound(float w, float h, bool depthTest) {
 }
 
 void Frame::ForgetRetained(GlRenderer::TextHandle handle) {
-  retainedDraws.erase(std::remove_if(retainedDraws.begin(), retainedDraws.end(),
-                                     [handle](const RetainedDraw& d) { return d.handle == handle; }),
-                      retainedDraws.end());
+  retainedDraws.erase(
+      std::remove_if(retainedDraws.begin(), retainedDraws.end(),
+                     [handle](const RetainedDraw& d) { return d.handle == handle; }),
+      retainedDraws.end());
 }
 
 }  // namespace qv::render

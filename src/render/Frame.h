@@ -81,8 +81,8 @@ class Frame {
   bool AddTextRecord(const Mat4& mvp, const Style& style);
   bool AddLabelRecord(float w, float h, const Vec3& anchor, const Mat4& viewProjection,
                       float pixelsPerUnit, const Style& style, Align align);
-  bool AddScreenRecord(float w, float h, float x, float y, float pixelsPerUnit,
-                       const Style& style, Align align);
+  bool AddScreenRecord(float w, float h, float x, float y, float pixelsPerUnit, const Style& style,
+                       Align align);
 
   /// Queue segments for the last record.
   void StreamText(const VelString& text, bool depthTest);

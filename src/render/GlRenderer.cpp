@@ -79,16 +79,16 @@ struct GlRenderer::Impl {
   void AddLabel(const Text& text, const Vec3& anchor, const Mat4& viewProjection,
                 float pixelsPerUnit, const StrokeStyle& style, LabelAlign align) {
     Frame* f = HasSegments(text) ? Queue() : nullptr;
-    if (f != nullptr && f->AddLabelRecord(text.GetWidth(), text.GetHeight(), anchor,
-                                          viewProjection, pixelsPerUnit, style, align))
+    if (f != nullptr && f->AddLabelRecord(text.GetWidth(), text.GetHeight(), anchor, viewProjection,
+                                          pixelsPerUnit, style, align))
       Stream(*f, text, style.depthTest);
   }
   template <typename Text>
-  void AddScreen(const Text& text, float x, float y, float pixelsPerUnit,
-                 const StrokeStyle& style, LabelAlign align) {
+  void AddScreen(const Text& text, float x, float y, float pixelsPerUnit, const StrokeStyle& style,
+                 LabelAlign align) {
     Frame* f = HasSegments(text) ? Queue() : nullptr;
-    if (f != nullptr && f->AddScreenRecord(text.GetWidth(), text.GetHeight(), x, y, pixelsPerUnit,
-                                           style, align))
+    if (f != nullptr &&
+        f->AddScreenRecord(text.GetWidth(), text.GetHeight(), x, y, pixelsPerUnit, style, align))
       Stream(*f, text, style.depthTest);
   }
   template <typename Text>

@@ -173,8 +173,8 @@ const Pipeline::Program& Pipeline::UseProgramWith(const std::vector<float>& reco
   const auto rows = static_cast<GLsizei>((texts + kTextsPerRow - 1) / kTextsPerRow);
   if (rows > m_recordRows) {
     m_recordRows = std::min(maxRecordRows, std::max(rows, m_recordRows * 2));
-    gl.TexImage2D(kTexture2d, 0, static_cast<GLint>(kRgba32f), kRecordTextureWidth, m_recordRows,
-                  0, kRgba, kFloat, nullptr);
+    gl.TexImage2D(kTexture2d, 0, static_cast<GLint>(kRgba32f), kRecordTextureWidth, m_recordRows, 0,
+                  kRgba, kFloat, nullptr);
   }
   const auto fullRows = static_cast<GLsizei>(texts / kTextsPerRow);
   if (fullRows > 0)
@@ -187,7 +187,8 @@ const Pipeline::Program& Pipeline::UseProgramWith(const std::vector<float>& reco
   return program;
 }
 
-Pipeline::Streams Pipeline::UploadStreams(FloatStream (&stream)[2], std::size_t& bytesUploaded) {
+Pipeline::Streams Pipeline::UploadStreams(FloatStream (&stream)[2],
+                                          std::size_t& bytesUploaded) const {
   Streams s;
   for (int d = 0; d < 2; ++d) {
     s.segments[d] = stream[d].size() / StreamSegment::kFloats - 1;
@@ -245,8 +246,8 @@ void Pipeline::UploadRetained(const std::vector<float>& stream, GLuint& vao, GLu
   gl.BindVertexArray(vao);
   gl.BindBuffer(kElementArrayBuffer, m_indexBuffer);
   gl.BindBuffer(kArrayBuffer, buffer);
-  gl.BufferData(kArrayBuffer, static_cast<GLsizeiptr>(stream.size() * sizeof(float)),
-                stream.data(), kStaticDraw);
+  gl.BufferData(kArrayBuffer, static_cast<GLsizeiptr>(stream.size() * sizeof(float)), stream.data(),
+                kStaticDraw);
   for (GLuint i = 0; i < kAttributeCount; ++i) {
     gl.EnableVertexAttribArray(i);
     gl.VertexAttribDivisor(i, 1);

@@ -36,7 +36,7 @@ class Pipeline {
   /// record texture); adds the bytes sent to bytesUploaded.
   const Program& UseProgramWith(const std::vector<float>& records, std::size_t& bytesUploaded);
   /// Pads both streams and sends them in one buffer upload.
-  Streams UploadStreams(FloatStream (&stream)[2], std::size_t& bytesUploaded);
+  Streams UploadStreams(FloatStream (&stream)[2], std::size_t& bytesUploaded) const;
   /// Blending on, culling and depth writes off, GL_LEQUAL; the depth test is
   /// set per pass.
   void SetDrawState() const;
