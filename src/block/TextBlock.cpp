@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "block/BlockText.h"
 #include "block/CharClass.h"
 #include "block/LineBreaker.h"
+#include "block/Utf8Reader.h"
 #include "glyph/GlyphErrors.h"
 #include "glyph/StrokeScript.h"
+#include "qv/FontChain.h"
 #include "qv/VelDefaultFont.h"
 #include "qv/VelFontMap.h"
 #include "text/Metrics.h"
@@ -34,18 +37,7 @@ constexpr std::int32_t kStopShiftX = 16;                    // 、。，． to t
 constexpr std::int32_t kStopShiftY = 20;
 constexpr std::int32_t kSmallKanaShift = 3;  // small kana right and up
 
-// The first reservation of the flat segment list, per byte of text: the
-// built-in font averages about 6 segments per byte of Japanese text.
-constexpr std::size_t kSegmentsPerByte = 8;
-
-// A glyph as found in the font: its code, its character's first byte and
-// its segments in the flat list.
-struct Found {
-  std::int32_t code;
-  std::uint32_t byteOffset;
-  std::uint32_t firstSegment;
-  std::uint32_t segmentCount;
-};
+using Found = detail::FoundGlyph;
 
 // Pass 1: the text's units and their glyphs, looked up and decoded in text
 // order (so the first missing glyph is the one reported), the paragraphs
@@ -53,8 +45,11 @@ struct Found {
 class Reader {
  public:
   Reader(const char* text, const TextBlockOptions& options, const VelFontMap& font,
-         std::vector<Segment2i>& segments)
-      : bytes_(reinterpret_cast<const unsigned char*>(text)),
+         std::vector<Segment2i>& segments, detail::BlockText& out)
+      : units(out.units),
+        found(out.found),
+        lines(out.lines),
+        bytes_(reinterpret_cast<const unsigned char*>(text)),
         len_(static_cast<std::uint32_t>(std::strlen(text))),
         options_(options),
         font_(font),
@@ -116,21 +111,17 @@ class Reader {
                              paragraphByte, options_, lines);
   }
 
-  std::vector<BlockUnit> units;
-  std::vector<Found> found;  // per glyph
-  std::vector<BlockLine> lines;
+  std::vector<BlockUnit>& units;
+  std::vector<Found>& found;  // per glyph
+  std::vector<BlockLine>& lines;
 
  private:
   void LookUp(std::int32_t code, std::uint32_t pos) {
     if (!font_.HasBuffer()) throw detail::FontNotInitialized();
     const std::string* script = font_.GetStrokeScript(code);
     if (script == nullptr) throw detail::GlyphNotFound(code);
-    // The decoder reserves exactly what it appends; growing here first keeps
-    // the flat list's growth geometric, from a guess by the text's length.
     const std::size_t size = segments_.size();
-    if (segments_.capacity() - size < script->size())
-      segments_.reserve(
-          std::max({2 * segments_.capacity(), size + script->size(), kSegmentsPerByte * len_}));
+    detail::ReserveSegments(segments_, script->size(), len_);
     detail::DecodeStrokeScript(*script, segments_);
     // Fields stored one by one: a temporary copied in whole would be read
     // back wider than it was written, which stalls the store forwarding.
@@ -189,7 +180,7 @@ double Align(const std::vector<BlockLine>& lines, const TextBlockOptions& option
 // dropped spaces are left out.
 class Placer {
  public:
-  Placer(const Reader& read, std::vector<PlacedGlyph>& glyphs,
+  Placer(const detail::BlockText& read, std::vector<PlacedGlyph>& glyphs,
          std::vector<std::pair<std::uint32_t, std::uint32_t>>& glyphSegments)
       : read_(read), glyphs_(glyphs), glyphSegments_(glyphSegments) {
     glyphs_.resize(read.found.size());
@@ -216,7 +207,9 @@ class Placer {
     for (std::uint32_t i = line.firstUnit; i < line.endUnit; ++i) {
       const BlockUnit& u = read_.units[i];
       const Orientation orientation = detail::OrientationOf(u.charClass);
-      if (u.kind == BlockUnit::kDigits) {
+      if (u.glyphCount == 0) {
+        // a character that draws nothing and takes no room
+      } else if (u.kind == BlockUnit::kDigits) {
         Digits(u, k, left, top);
       } else if (!u.multibyte || orientation == Orientation::kRotated ||
                  orientation == Orientation::kRotatedVertical) {
@@ -274,12 +267,14 @@ class Placer {
     g.y = static_cast<float>(y);
     g.quarterTurns = turns;
     g.scaleX = static_cast<float>(scaleX);
+    g.font = f.font;
+    g.codePoint = f.codePoint;
     glyphSegments_[kept_] = {f.firstSegment, f.segmentCount};
     segmentTotal_ += f.segmentCount;
     ++kept_;
   }
 
-  const Reader& read_;
+  const detail::BlockText& read_;
   std::vector<PlacedGlyph>& glyphs_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>>& glyphSegments_;
   std::size_t kept_ = 0;
@@ -293,14 +288,29 @@ TextBlock::TextBlock(const std::string& text, const TextBlockOptions& options)
 
 TextBlock::TextBlock(const std::string& text, const TextBlockOptions& options,
                      const VelFontMap& font) {
+  detail::BlockText read;
   // Up to the first NUL, as VelString.
-  LayOut(text.c_str(), options, font);
+  Reader(text.c_str(), options, font, m_segments, read).Read();
+  Place(read, options);
 }
 
-void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const VelFontMap& font) {
-  Reader read(text, options, font, m_segments);
-  read.Read();
+TextBlock TextBlock::FromUtf8(std::string_view utf8, const TextBlockOptions& options) {
+  return FromUtf8(utf8, options, FontChain());
+}
 
+TextBlock TextBlock::FromUtf8(std::string_view utf8, const TextBlockOptions& options,
+                              const FontChain& chain) {
+  TextBlock block;
+  detail::BlockText read;
+  const detail::Utf8Counts counts = detail::ReadUtf8(utf8, options, chain, block.m_segments, read);
+  block.Place(read, options);
+  block.m_replaced = counts.replaced;
+  block.m_substituted = counts.substituted;
+  block.m_firstReplaced = counts.firstReplaced;
+  return block;
+}
+
+void TextBlock::Place(const detail::BlockText& read, const TextBlockOptions& options) {
   std::vector<double> offsets;
   const double extent = Align(read.lines, options, offsets);
   const double across = static_cast<double>(read.lines.size()) * detail::kLinePitch;
