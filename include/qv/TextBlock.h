@@ -256,7 +256,7 @@ class QV_API TextBlock {
 
  private:
   // Places the lines read from a text and sets the frame.
-  void Place(const detail::BlockText& text, const TextBlockOptions& options);
+  void Place(const detail::BlockText& read, const TextBlockOptions& options);
   // Calls f(x1, y1, x2, y2) for every segment in the block's frame, in glyph
   // order (block/BlockSegments.h).
   template <typename F>

@@ -26,8 +26,8 @@ int HexValue(char c) {
 
 // One code-point record.
 struct CodePointRecord {
-  char32_t cp;
-  std::int32_t advance;
+  char32_t cp = 0;
+  std::int32_t advance = 0;
   std::string script;
 };
 
