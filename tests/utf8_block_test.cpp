@@ -169,6 +169,41 @@ TEST(Utf8Block, Latin1TakesTheFontsLatin1GlyphsAndJisSignsTheirJisGlyphs) {
   EXPECT_EQ(block.GetReplacedCount(), 0u);
 }
 
+// ---- canonical equivalence -------------------------------------------------
+
+TEST(Utf8Block, ComposedAndDecomposedTextDrawTheSameSegments) {
+  struct Case {
+    const char* composed;
+    const char* decomposed;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9", "cafe\xCC\x81"},  // é
+      {"\xC3\x85", "A\xCC\x8A"},        // Å
+      {"\xC3\x85", "\xE2\x84\xAB"},     // the angstrom sign
+      {"\xC3\xB1"
+       "a",
+       "n\xCC\x83"
+       "a"},                                         // ñ
+      {"\xC3\xA7\xC3\xBC", "c\xCC\xA7u\xCC\x88"},    // ç ü
+      {"\xE3\x81\x8C", "\xE3\x81\x8B\xE3\x82\x99"},  // が as か + the voiced mark
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decomposed);
+    const qv::TextBlock a = qv::TextBlock::FromUtf8(c.composed, Options());
+    const qv::TextBlock b = qv::TextBlock::FromUtf8(c.decomposed, Options());
+    ASSERT_EQ(a.GetGlyphCount(), b.GetGlyphCount());
+    EXPECT_EQ(Vertices(a), Vertices(b));
+    EXPECT_EQ(a.GetWidth(), b.GetWidth());
+    EXPECT_EQ(b.GetReplacedCount(), 0u);
+    for (std::uint32_t i = 0; i < a.GetGlyphCount(); ++i)
+      EXPECT_EQ(a.GetGlyph(i).codePoint, b.GetGlyph(i).codePoint);
+  }
+  // The composite starts at its base letter and its line ends after the mark.
+  const qv::TextBlock block = qv::TextBlock::FromUtf8("e\xCC\x81x", Options());
+  EXPECT_EQ(Glyphs(block), (std::vector<Expected>{{0xE9, 0, 0, 2}, {U'x', 0, 3, 20}}));
+  EXPECT_EQ(LineRanges(block), (Ranges{{0, 4}}));
+}
+
 // ---- equality with the Shift_JIS block ---------------------------------
 
 void ExpectSameLayout(const qv::TextBlock& utf8, const qv::TextBlock& sjis) {
@@ -543,6 +578,13 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     if (qvtest::ThrownMessage([&] { qv::TextBlock(sjis, Options(), map); }) != "") {
       // A JIS code the font has no glyph for: replaced, not drawn.
       EXPECT_EQ(block.GetReplacedCount(), 1u) << std::hex << cp;
+      continue;
+    }
+    if (cp == 0x212B) {
+      // The angstrom sign is Å (U+00C5) in NFC, drawn by its Latin-1 glyph,
+      // not the JIS one its Shift_JIS conversion gives.
+      EXPECT_EQ(block.GetGlyph(0).code, 0x1A45);
+      checked.push_back(cp);
       continue;
     }
     const qv::TextBlock expected(sjis, Options(), map);

@@ -16,8 +16,9 @@ namespace qv {
 class FontChain;
 class VelFontMap;
 namespace detail {
-struct BlockText;
-}
+struct FoundGlyph;
+class UnitBuilder;
+}  // namespace detail
 
 /// The direction lines run in.
 enum class WritingMode {
@@ -255,8 +256,9 @@ class QV_API TextBlock {
   void AppendTriangleVertices(std::vector<float>& out, float width, bool roundCaps = false) const;
 
  private:
-  // Places the lines read from a text and sets the frame.
-  void Place(const detail::BlockText& read, const TextBlockOptions& options);
+  // Places the lines a reader found and sets the frame.
+  void Place(const std::vector<detail::FoundGlyph>& found, const detail::UnitBuilder& units,
+             const TextBlockOptions& options);
   // Calls f(x1, y1, x2, y2) for every segment in the block's frame, in glyph
   // order (block/BlockSegments.h).
   template <typename F>
