@@ -15,6 +15,12 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVSTROKE_W
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure
 
+# Release (-O3) warns about other things than -O2: built with warnings as
+# errors too, and run.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVSTROKE_WERROR=ON
+cmake --build build/release -j "$jobs"
+ctest --test-dir build/release -j "$jobs" --output-on-failure
+
 # The vertex export's plain loop, which x86-64 builds otherwise replace with
 # SSE2: built on its own and run through the export tests.
 cmake -S . -B build/nosimd -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVSTROKE_WERROR=ON \

@@ -51,16 +51,27 @@ struct TextBlockOptions {
   TextAlign align = TextAlign::kStart;
   LineBreaking lineBreaking = LineBreaking::kStrict;
   /// Lets 、。，． (and half-width ､｡) stand past maxLineLength by their own
-  /// advance instead of pushing a character onto the next line.
+  /// advance instead of pushing a character onto the next line. A line is
+  /// aligned by its length without the hanging stop, which stands past the
+  /// aligned end.
   bool hangingPunctuation = false;
-  /// Vertical only: a run of at most this many ASCII digits is set upright
-  /// in one cell (tate-chu-yoko); 0 turns it off.
+  /// Vertical only: an ASCII word (a run of printable ASCII between spaces,
+  /// line breaks and other characters) made of digits alone, at most this
+  /// many, is set upright in one cell (tate-chu-yoko); every other word is
+  /// turned whole, so the digits of v1.2 or A4 are turned with their
+  /// letters. 0 or less turns it off.
   int combineDigits = 2;
   /// UTF-8 layout only: throw VelException at the first character that no
   /// font of the chain draws (nor a substitute), "U+1F600 at byte 12 is not
   /// in the font chain.", or at the first ill-formed UTF-8, "Ill-formed
   /// UTF-8 at byte 3.", instead of drawing the replacement character.
   bool throwOnMissing = false;
+  /// Font units added between lines (between columns when vertical), beyond
+  /// the 34 from one to the next; 0, a negative value, NaN or infinity add
+  /// nothing. Without a gap, columns of 34-unit cells 34 apart read as a
+  /// square grid rather than as columns; a gap of half a cell sets them
+  /// apart.
+  float lineGap = 0.0f;
 };
 
 /// One glyph of a laid-out block. A point (gx, gy) of the glyph's own
@@ -90,18 +101,24 @@ struct PlacedGlyph {
 /// Texts are VelString's byte strings (Shift_JIS, up to the first NUL): CR
 /// and LF break lines (two in a row make one break), a tab is two spaces.
 /// Advances along a line: 18 per single-byte character, 34 per double-byte
-/// one, 36 per tab; lines are 34 apart.
+/// one, 36 per tab; lines are 34 + lineGap apart (pitch P below).
 ///
 /// The frame is VelString's: (0, 0) to (width, height), Y up. Horizontal:
-/// line k's glyph cells start at height - 34 (k + 1); width is the longest
-/// line, or maxLineLength when that is longer and the alignment is not
-/// kStart. Unwrapped, with kStart, a block draws exactly what VelString
-/// draws. Vertical: columns are 34 wide, the first at the right; width is 34
-/// per column and height the longest column (or maxLineLength, as above).
-/// In columns, kana, kanji and other upright characters stand as they are,
-/// 、。，． move to the upper right of their cell and small kana right and
-/// up; brackets, dashes, ー and every single-byte character are turned
-/// clockwise (a single-byte one advances 18).
+/// line k's glyph cells start at height - 34 - P k, so height is
+/// 34 + P (lines - 1). Each line stands at its offset by the alignment
+/// (within maxLineLength when wrapping, otherwise within the longest line,
+/// hanging stops left out of both) and reaches its offset plus its length;
+/// width is the furthest any line reaches, and at least that "within"
+/// length unless the alignment is kStart. So 13 あ and 。 wrapped at 450,
+/// end-aligned with hanging punctuation, stand 8 in (450 - 442) and the
+/// block is 8 + 476 = 484 wide. Unwrapped, with kStart and no lineGap, a
+/// block draws exactly what VelString draws. Vertical: columns are 34 wide
+/// and P apart, the first at the right; width is 34 + P (columns - 1) and
+/// height follows the rule above for width. In columns, kana, kanji and
+/// other upright characters stand as they are, 、。，． move to the upper
+/// right of their cell and small kana too, their ink's centre above and
+/// right of the cell's centre; brackets, dashes, ー and every single-byte
+/// character are turned clockwise (a single-byte one advances 18).
 ///
 /// Wrapping (a finite maxLineLength > 0) breaks a line at the last allowed place
 /// that fits: after spaces, between Japanese characters, never inside an
@@ -203,7 +220,9 @@ class QV_API TextBlock {
     return static_cast<std::uint32_t>(m_glyphs.size());
   }
   /// Glyph index, in text order. Throws std::out_of_range when index >=
-  /// GetGlyphCount().
+  /// GetGlyphCount(). The reference stays valid, and its glyph unchanged,
+  /// as long as the block lives and is neither assigned to nor moved from;
+  /// calls of const members do not disturb it.
   const PlacedGlyph& GetGlyph(std::uint32_t index) const { return m_glyphs.at(index); }
 
   /// Number of segments of all placed glyphs together.

@@ -160,8 +160,8 @@ class UnitBuilder {
   // Adds a character that is not a line break, its glyphs found and its
   // class set.
   void Add(const BlockChar& c) {
-    const bool digit = combine_ != 0 && !c.multibyte && c.code >= '0' && c.code <= '9';
-    if (digits_ != 0 && !digit) EndDigits();
+    const bool word = c.word;
+    if (word_ != 0 && !word) EndWord();
     BlockUnit& u = units.emplace_back();
     u.begin = c.begin;
     u.end = c.end;
@@ -170,9 +170,12 @@ class UnitBuilder {
     u.advance = c.advance;
     u.charClass = c.charClass;
     u.kind = c.kind == BlockChar::kGlyph ? BlockUnit::kGlyph : BlockUnit::kSpace;
-    u.asciiWord = c.word;
+    u.asciiWord = word;
     fed_ = true;
-    if (digit) ++digits_;
+    if (word && combine_ != 0) {
+      ++word_;
+      wordDigits_ = wordDigits_ && c.code >= '0' && c.code <= '9';
+    }
   }
 
   // Adds the bytes up to end to the last character of the paragraph, for a
@@ -199,14 +202,16 @@ class UnitBuilder {
   std::vector<BlockLine> lines;
 
  private:
-  // Ends a run of ASCII digits: one that combineDigits allows becomes one
-  // unit, a cell wide; a longer one stays a digit per unit.
-  void EndDigits();
+  // Ends an ASCII word (a run of printable ASCII) while combining: a word of
+  // digits alone, at most combineDigits of them, becomes one unit a cell
+  // long; any other word stays a unit per letter.
+  void EndWord();
   void EndParagraph();
 
   const TextBlockOptions& options_;
-  std::uint32_t combine_;     // the longest run of digits set in one cell; 0: none
-  std::uint32_t digits_ = 0;  // the digits at the end of units, so far
+  std::uint32_t combine_;   // the longest run of digits set in one cell; 0: none
+  std::uint32_t word_ = 0;  // the letters of the word at the end of units, so far
+  bool wordDigits_ = true;  // whether they are all digits
   std::uint32_t paragraphUnit_ = 0;
   std::uint32_t paragraphByte_ = 0;
   bool fed_ = false;

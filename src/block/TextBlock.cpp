@@ -3,6 +3,7 @@
 #include "qv/TextBlock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "block/BlockReader.h"
@@ -30,7 +31,8 @@ constexpr std::int32_t kTurnedX = 1;                        // 32 high in 34, tu
 constexpr std::int32_t kTurnedTop = detail::kGlyphOffsetX;  // a turned glyph's X 0, below the top
 constexpr std::int32_t kStopShiftX = 16;                    // 、。，． to the upper right
 constexpr std::int32_t kStopShiftY = 20;
-constexpr std::int32_t kSmallKanaShift = 3;  // small kana right and up
+constexpr std::int32_t kSmallKanaShiftX = 6;  // small kana: ink centre right of the cell's
+constexpr std::int32_t kSmallKanaShiftY = 8;  // and above it
 
 // Pass 2: each line's offset along itself by the alignment, and the block's
 // extent along the lines.
@@ -52,6 +54,13 @@ double Align(const std::vector<BlockLine>& lines, const TextBlockOptions& option
     extent = std::max(extent, offsets[k] + static_cast<double>(line.length));
   }
   return extent;
+}
+
+// The space added between lines: lineGap when it is finite and above 0.
+double LineGap(const TextBlockOptions& options) {
+  return std::isfinite(options.lineGap) && options.lineGap > 0.0f
+             ? static_cast<double>(options.lineGap)
+             : 0.0;
 }
 
 // Pass 3: the placed glyphs of the lines, in text order; the glyphs of
@@ -131,7 +140,8 @@ class Placer {
       dx = kStopShiftX;
       dy = kStopShiftY;
     } else if (shift == CellShift::kSmallKana) {
-      dx = dy = kSmallKanaShift;
+      dx = kSmallKanaShiftX;
+      dy = kSmallKanaShiftY;
     }
     Place(u.firstGlyph, k, left + kUprightX + dx, top - kColumnWidth + dy, 0, 1.0);
   }
@@ -203,7 +213,10 @@ void TextBlock::Place(const std::vector<detail::FoundGlyph>& found,
   std::vector<double> offsets;
   const std::vector<BlockLine>& lines = units.lines;
   const double extent = Align(lines, options, offsets);
-  const double across = static_cast<double>(lines.size()) * detail::kLinePitch;
+  // Lines are a pitch apart: 34 and the gap; the frame ends at the last.
+  const double gap = LineGap(options);
+  const double pitch = detail::kLinePitch + gap;
+  const double across = lines.empty() ? 0.0 : static_cast<double>(lines.size()) * pitch - gap;
   const bool vertical = options.writingMode == WritingMode::kVertical;
   m_width = static_cast<float>(vertical ? across : extent);
   m_height = static_cast<float>(vertical ? extent : across);
@@ -213,11 +226,11 @@ void TextBlock::Place(const std::vector<detail::FoundGlyph>& found,
   for (std::uint32_t k = 0; k < lines.size(); ++k) {
     m_lines.emplace_back(lines[k].begin, lines[k].end);
     if (vertical)
-      place.Vertical(k, static_cast<double>(m_width) - kColumnWidth * (k + 1.0),
+      place.Vertical(k, static_cast<double>(m_width) - kColumnWidth - pitch * k,
                      static_cast<double>(m_height) - offsets[k]);
     else
       place.Horizontal(k, offsets[k],
-                       static_cast<double>(m_height) - detail::kLinePitch * (k + 1.0));
+                       static_cast<double>(m_height) - detail::kLinePitch - pitch * k);
   }
   m_segmentTotal = static_cast<std::uint32_t>(place.Finish());
 }
