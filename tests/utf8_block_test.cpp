@@ -251,6 +251,24 @@ TEST(Utf8Block, LatinExtendedAAndEuropeanPunctuationDrawWithoutReplacement) {
   EXPECT_EQ(composes, 108u);
 }
 
+TEST(Utf8Block, MarksNfcLeavesApartKeepTheTextsOrderAndBytes) {
+  // q + acute + dot below: no composite; NFC would put the dot first, the
+  // block keeps the text's order, each mark a replacement on its own bytes.
+  const qv::TextBlock q = qv::TextBlock::FromUtf8("q\xCC\x81\xCC\xA3", Options());
+  EXPECT_EQ(Glyphs(q),
+            (std::vector<Expected>{{U'q', 0, 0, 2}, {U'?', 0, 1, 20}, {U'?', 0, 3, 38}}));
+  EXPECT_EQ(q.GetReplacedCount(), 2u);
+  // a-macron + dot below: NFC would make a-dot-below + macron out of the one
+  // a-macron, neither drawn; the text's own a-macron is drawn instead.
+  const qv::TextBlock a = qv::TextBlock::FromUtf8(
+      "\xC4\x81\xCC\xA3"
+      "b",
+      Options());
+  EXPECT_EQ(Glyphs(a),
+            (std::vector<Expected>{{0x101, 0, 0, 2}, {U'?', 0, 2, 20}, {U'b', 0, 4, 38}}));
+  EXPECT_EQ(a.GetReplacedCount(), 1u);
+}
+
 // ---- equality with the Shift_JIS block ---------------------------------
 
 void ExpectSameLayout(const qv::TextBlock& utf8, const qv::TextBlock& sjis) {
