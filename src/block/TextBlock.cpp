@@ -9,6 +9,8 @@
 #include "block/BlockReader.h"
 #include "block/CharClass.h"
 #include "block/LineBreaker.h"
+#include "block/Utf8Reader.h"
+#include "qv/FontChain.h"
 #include "qv/VelDefaultFont.h"
 #include "qv/VelFontMap.h"
 #include "text/Metrics.h"
@@ -65,10 +67,10 @@ double LineGap(const TextBlockOptions& options) {
 // dropped spaces are left out.
 class Placer {
  public:
-  Placer(const detail::GlyphFinder& found, const detail::UnitBuilder& units,
+  Placer(const std::vector<detail::FoundGlyph>& found, const detail::UnitBuilder& units,
          std::vector<PlacedGlyph>& glyphs,
          std::vector<std::pair<std::uint32_t, std::uint32_t>>& glyphSegments)
-      : found_(found.found),
+      : found_(found),
         units_(units.units),
         lines_(units.lines),
         glyphs_(glyphs),
@@ -96,7 +98,9 @@ class Placer {
     const BlockLine& line = lines_[k];
     for (std::uint32_t i = line.firstUnit; i < line.endUnit; ++i) {
       const BlockUnit& u = units_[i];
-      if (u.kind == BlockUnit::kDigits) {
+      if (u.glyphCount == 0) {
+        // a character that draws nothing and takes no room
+      } else if (u.kind == BlockUnit::kDigits) {
         Digits(u, k, left, top);
       } else if (detail::IsTurned(u.charClass)) {
         for (std::uint32_t g = 0; g < u.glyphCount; ++g)
@@ -153,6 +157,8 @@ class Placer {
     g.y = static_cast<float>(y);
     g.quarterTurns = turns;
     g.scaleX = static_cast<float>(scaleX);
+    g.font = f.font;
+    g.codePoint = f.codePoint;
     glyphSegments_[kept_] = {f.firstSegment, f.segmentCount};
     segmentTotal_ += f.segmentCount;
     ++kept_;
@@ -174,17 +180,36 @@ TextBlock::TextBlock(const std::string& text, const TextBlockOptions& options)
 
 TextBlock::TextBlock(const std::string& text, const TextBlockOptions& options,
                      const VelFontMap& font) {
-  // Up to the first NUL, as VelString.
-  LayOut(text.c_str(), options, font);
-}
-
-void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const VelFontMap& font) {
-  // Pass 1: the text's glyphs, units and lines (block/BlockReader.h).
-  const auto len = static_cast<std::uint32_t>(std::strlen(text));
+  // Pass 1: the text's glyphs, units and lines (block/BlockReader.h), up to
+  // the first NUL, as VelString.
+  const char* bytes = text.c_str();
+  const auto len = static_cast<std::uint32_t>(std::strlen(bytes));
   detail::GlyphFinder found(font, m_segments, len);
   detail::UnitBuilder units(options, len);
-  detail::ReadShiftJis(reinterpret_cast<const unsigned char*>(text), len, found, units);
+  detail::ReadShiftJis(reinterpret_cast<const unsigned char*>(bytes), len, found, units);
+  Place(found.found, units, options);
+}
 
+TextBlock TextBlock::FromUtf8(std::string_view utf8, const TextBlockOptions& options) {
+  return FromUtf8(utf8, options, FontChain());
+}
+
+TextBlock TextBlock::FromUtf8(std::string_view utf8, const TextBlockOptions& options,
+                              const FontChain& chain) {
+  TextBlock block;
+  detail::ChainGlyphFinder found(chain, options, block.m_segments, utf8.size());
+  detail::UnitBuilder units(options, utf8.size());
+  detail::ReadUtf8(utf8, found, units);
+  block.Place(found.found, units, options);
+  block.m_replaced = found.replaced;
+  block.m_substituted = found.substituted;
+  block.m_firstReplaced = found.firstReplaced;
+  return block;
+}
+
+void TextBlock::Place(const std::vector<detail::FoundGlyph>& found,
+                      const detail::UnitBuilder& units, const TextBlockOptions& options) {
+  // Passes 2 and 3: align the lines and place their glyphs.
   std::vector<double> offsets;
   const std::vector<BlockLine>& lines = units.lines;
   const double extent = Align(lines, options, offsets);
