@@ -13,6 +13,7 @@
 #include <string>
 
 #include "HeadlessGl.h"
+#include "ReadInput.h"
 #include "ShiftJis.h"
 #include "qv/qvstroke.h"
 
@@ -32,7 +33,8 @@ const char kUsage[] =
     "Options:\n"
     "  -o, --output PATH     PNG to write (default qvstroke.png)\n"
     "  -f, --file FILE       read the text from FILE as raw Shift_JIS bytes\n"
-    "                        instead of the command line\n"
+    "                        instead of the command line (a regular file of\n"
+    "                        at most 16 MiB)\n"
     "  --size WxH            picture size in pixels, 1 to 8192 each (default:\n"
     "                        the drawn text with a 16-pixel margin)\n"
     "  --scale S             pixels per font unit, above 0 up to 100 (default 2)\n"
@@ -245,16 +247,9 @@ Options ParseArgs(int argc, char** argv) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw UsageError{"cannot read " + path + ": " + std::strerror(errno)};
   std::string bytes;
-  char buf[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buf, 1, sizeof buf, file)) > 0) bytes.append(buf, got);
-  // A directory opens but fails on the first read.
-  const int readError = std::ferror(file) ? errno : 0;
-  std::fclose(file);
-  if (readError) throw UsageError{"cannot read " + path + ": " + std::strerror(readError)};
+  std::string error;
+  if (!qvtools::ReadInputFile(path, qvtools::kMaxInputBytes, bytes, error)) throw UsageError{error};
   return bytes;
 }
 
@@ -365,16 +360,20 @@ int Render(const Options& o, const Text& text) {
   int width = o.width;
   int height = o.height;
   if (width == 0) {
-    // The tolerance keeps rounding in sin and cos from adding a pixel.
-    width = static_cast<int>(std::ceil(std::max(-lowX, highX) * 2 + 2 * kMargin - 1e-6));
-    height = static_cast<int>(std::ceil(std::max(-lowY, highY) * 2 + 2 * kMargin - 1e-6));
-    if (width > kMaxSide || height > kMaxSide) {
+    // The tolerance keeps rounding in sin and cos from adding a pixel. The
+    // sizes are checked as doubles: a long text at a large scale is wider
+    // than an int holds.
+    const double fitWidth = std::ceil(std::max(-lowX, highX) * 2 + 2 * kMargin - 1e-6);
+    const double fitHeight = std::ceil(std::max(-lowY, highY) * 2 + 2 * kMargin - 1e-6);
+    if (!(fitWidth <= kMaxSide && fitHeight <= kMaxSide)) {
       std::fprintf(stderr,
-                   "qvstroke-render: the picture would be %dx%d pixels; give a smaller --scale "
-                   "or a --size\n",
-                   width, height);
+                   "qvstroke-render: the picture would be %.0fx%.0f pixels; give a smaller "
+                   "--scale or a --size\n",
+                   fitWidth, fitHeight);
       return 2;
     }
+    width = static_cast<int>(fitWidth);
+    height = static_cast<int>(fitHeight);
   }
 
   std::string error;
