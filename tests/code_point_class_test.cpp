@@ -3,12 +3,8 @@
 // characters the UTF-8 reader relies on.
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "TestUtil.h"
+#include "CodePointUtil.h"
 #include "block/CharClass.h"
-#include "qv/Utf8.h"
-#include "text/ShiftJis.h"
 
 namespace {
 
@@ -16,24 +12,6 @@ using qv::detail::CharClassOf;
 using qv::detail::CodePointClass;
 using qv::detail::kNoEnd;
 using qv::detail::kNoStart;
-
-std::string Utf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) return std::string(1, static_cast<char>(cp));
-  if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | cp >> 6);
-  } else {
-    if (cp < 0x10000) {
-      s += static_cast<char>(0xE0 | cp >> 12);
-    } else {
-      s += static_cast<char>(0xF0 | cp >> 18);
-      s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    }
-    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-  }
-  s += static_cast<char>(0x80 | (cp & 0x3F));
-  return s;
-}
 
 TEST(CodePointClass, SingleBytesClassAsTheirCodePoints) {
   for (char32_t cp = 0; cp < 0x80; ++cp)
@@ -49,11 +27,8 @@ TEST(CodePointClass, EveryDrawnJisCharacterClassesAsItsCode) {
   int compared = 0;
   for (char32_t cp = 0x80; cp < 0x10000; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    std::string sjis;
-    if (qv::ConvertUtf8ToShiftJis(Utf8(cp), sjis).replaced != 0 || sjis.size() != 2) continue;
-    const std::int32_t jis = qv::detail::ShiftJisToJis(static_cast<unsigned char>(sjis[0]),
-                                                       static_cast<unsigned char>(sjis[1]));
-    if (qvtest::BuiltinFont().GetStrokeScript(jis) == nullptr) continue;
+    const std::int32_t jis = qvtest::BuiltinJisCode(cp);
+    if (jis < 0) continue;
     ++compared;
     EXPECT_EQ(CodePointClass(cp), CharClassOf(jis, true)) << std::hex << "U+" << cp;
   }
