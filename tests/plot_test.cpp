@@ -188,10 +188,11 @@ const char* const kTexts[] = {"Hello, world!", "日本語の縦書き、句読�
 // polylines are the line vertices, bit for bit, with and without a matrix.
 TEST(Polylines, BlocksDrawTheirLineVerticesExactly) {
   const qv::Mat4 m{{0.8f, 0.6f, 0, 0, -0.6f, 0.8f, 0, 0, 0, 0, 1, 0, 3, -7, 2, 1}};
-  for (const char* utf8 : kTexts)
+  for (const char* utf8Text : kTexts)
     for (const auto mode : {qv::WritingMode::kHorizontal, qv::WritingMode::kVertical}) {
-      SCOPED_TRACE(utf8);
-      const qv::TextBlock block(qvtest::ShiftJis(utf8), Options(mode, 200), qvtest::BuiltinFont());
+      SCOPED_TRACE(utf8Text);
+      const qv::TextBlock block(qvtest::ShiftJis(utf8Text), Options(mode, 200),
+                                qvtest::BuiltinFont());
       qv::Polylines paths;
       std::vector<float> vertices;
       qv::AppendPolylines(block, paths);
@@ -204,6 +205,16 @@ TEST(Polylines, BlocksDrawTheirLineVerticesExactly) {
       block.AppendLineVertices(vertices, m);
       ExpectSameSegments(moved, vertices);
       EXPECT_EQ(moved.Count(), paths.Count());
+      // The same text from UTF-8, with a line gap and Latin letters that
+      // only the code-point font has.
+      qv::TextBlockOptions o = Options(mode, 200);
+      o.lineGap = 17;
+      const qv::TextBlock utf8 = qv::TextBlock::FromUtf8(std::string(utf8Text) + " Ærø", o);
+      paths = {};
+      vertices.clear();
+      qv::AppendPolylines(utf8, paths);
+      utf8.AppendLineVertices(vertices);
+      ExpectSameSegments(paths, vertices);
     }
 }
 
@@ -526,6 +537,9 @@ namespace {
 // ezdxf (Debian's python3-ezdxf, in the system Python) reads the DXF, audits
 // it without errors, and finds the polylines and points on the layer.
 TEST(Writers, EzdxfReadsTheDxf) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no system Python under node; the native run checks the DXF";
+#endif
   if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) {
     if (qvtest::GlRequired())
       FAIL() << "/usr/bin/python3 has no ezdxf (apt-get install python3-ezdxf)";
@@ -581,6 +595,41 @@ TEST(Writers, EzdxfReadsTheDxf) {
   EXPECT_EQ(vertices, paths.PointCount() - dots);
   EXPECT_EQ(layers, "QV_TEXT");
   EXPECT_EQ(units, 4);  // millimetres
+}
+
+}  // namespace
+
+namespace {
+
+// Two glyphs alike in their count and first and last segments, and the
+// same glyph again: each drawn with its own segments.
+TEST(Polylines, GlyphsAlikeAtTheEndsKeepTheirOwnRuns) {
+  const std::vector<qv::Segment2i> a = {{1, 1, 5, 1}, {5, 1, 5, 5}, {9, 9, 9, 12}};
+  const std::vector<qv::Segment2i> b = {{1, 1, 5, 1}, {7, 3, 7, 7}, {9, 9, 9, 12}};
+  const qv::VelFontMap font =
+      qvtest::FontFrom("2121 " + ScriptOf(a) + " \n2122 " + ScriptOf(b) + " \n");
+  const qv::VelString text("\x81\x40\x81\x41\x81\x40\x81\x41", font);
+  qv::Polylines paths;
+  std::vector<float> vertices;
+  qv::AppendPolylines(text, paths);
+  text.AppendLineVertices(vertices);
+  ExpectSameSegments(paths, vertices);
+  EXPECT_EQ(paths.Count(), 2u + 3u + 2u + 3u);
+}
+
+// Where the glyph's own order already makes the fewest runs, the polyline
+// follows it: strokes in the order the font gives them.
+TEST(Polylines, FollowTheGlyphsOwnOrderWhereItIsFewest) {
+  const std::vector<qv::Segment2i> s = {{1, 1, 5, 1}, {5, 5, 5, 1}, {1, 5, 5, 5}, {9, 9, 9, 9}};
+  const qv::VelFontMap font = qvtest::FontFrom("2121 " + ScriptOf(s) + " \n");
+  const qv::VelString text("\x81\x40", font);
+  qv::Polylines paths;
+  qv::AppendPolylines(text, paths);
+  // The glyph cell of a one-line text starts at (2, 0).
+  const float x = 2, y = text.GetHeight() - 34;
+  EXPECT_EQ(paths.points, (std::vector<float>{1 + x, 1 + y, 0, 5 + x, 1 + y, 0, 5 + x, 5 + y, 0,
+                                              1 + x, 5 + y, 0, 9 + x, 9 + y, 0}));
+  EXPECT_EQ(paths.starts, (std::vector<std::uint32_t>{0, 4}));
 }
 
 }  // namespace
