@@ -633,3 +633,54 @@ TEST(Polylines, FollowTheGlyphsOwnOrderWhereItIsFewest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Greedy takes the nearest free end every time: checked against a search of
+// all ends, on short strokes scattered over a wide area in a shuffled order
+// (so that the given order is far longer and is not kept).
+TEST(PathOrder, GreedyTakesTheNearestFreeEndEachTime) {
+  qv::Polylines p;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const float x = 1000 * next(), y = 600 * next();
+    p.starts.push_back(static_cast<std::uint32_t>(p.PointCount()));
+    p.lines.push_back(0);
+    p.points.insert(p.points.end(), {x, y, 0, x + 3 * next(), y + 3 * next(), 0});
+  }
+  const qv::Polylines given = p;
+  qv::PathOrderOptions o;
+  o.kind = qv::PathOrderKind::kGreedy;
+  o.startX = 500;
+  o.startY = 300;
+  qv::OrderPaths(p, o);
+  std::vector<bool> used(given.Count(), false);
+  double x = o.startX, y = o.startY;
+  for (std::size_t k = 0; k < p.Count(); ++k) {
+    double best = INFINITY;
+    std::size_t pick = 0;
+    for (std::size_t e = 0; e < 2 * given.Count(); ++e) {
+      if (used[e / 2]) continue;
+      const float* q = &given.points[3 * (given.starts[e / 2] + e % 2)];
+      const double d = (q[0] - x) * (q[0] - x) + (q[1] - y) * (q[1] - y);
+      if (d < best) {
+        best = d;
+        pick = e;
+      }
+    }
+    used[pick / 2] = true;
+    const float* first = &p.points[3 * p.starts[k]];
+    const float* expected = &given.points[3 * (given.starts[pick / 2] + pick % 2)];
+    ASSERT_EQ(first[0], expected[0]) << "step " << k;
+    ASSERT_EQ(first[1], expected[1]) << "step " << k;
+    const float* last = &p.points[3 * (p.End(k) - 1)];
+    x = last[0];
+    y = last[1];
+  }
+}
+
+}  // namespace
