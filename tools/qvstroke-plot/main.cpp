@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BlockArgs.h"
 #include "qv/qvstroke.h"
 
 namespace {
@@ -26,43 +27,40 @@ const char kUsage[] =
     "CNC machine, each glyph in its fewest pen-down runs, the runs ordered to cut\n"
     "pen-up travel. The format follows OUT's extension.\n"
     "\n"
-    "Text:\n"
-    "  -f, --file FILE        read the text (UTF-8) from FILE\n"
-    "  --width W              wrap lines at W font units (Japanese line breaking)\n"
-    "  --vertical             vertical columns, right to left\n"
-    "  --align A              start, center or end (default start)\n"
-    "  --line-breaking L      strict, normal or anywhere (default strict)\n"
-    "  --hanging              let 、。，． hang past the line end\n"
-    "  --line-gap G           font units between lines, beyond 34 (default 0)\n"
+    "Text (in TEXT, \\n is a line break):\n"
+    "  -f, --file FILE       read the text (UTF-8) from FILE\n"
+    "  --line-gap G          font units between lines, beyond 34 (default 0)\n";
+
+const char kUsageRest[] =
     "Page and placement (millimetres):\n"
-    "  --page P               A3, A4, A5, A6, letter or WxH (default A4, portrait)\n"
-    "  --margin M             on every side (default 10)\n"
-    "  --scale S              mm per font unit (default 0.25: a 34-unit cell 8.5 mm)\n"
-    "  --fit                  the largest scale that fits inside the margins\n"
-    "  --fit-width W          the scale that makes the text W mm wide\n"
-    "  --rotate DEG           counter-clockwise (default 0)\n"
-    "  --at X,Y               the text's upper left, right of and below the upper\n"
-    "                         left margin corner (default 0,0)\n"
+    "  --page P              A3, A4, A5, A6, letter or WxH (default A4, portrait)\n"
+    "  --margin M            on every side (default 10)\n"
+    "  --scale S             mm per font unit (default 0.25: a 34-unit cell 8.5 mm)\n"
+    "  --fit                 the largest scale that fits inside the margins\n"
+    "  --fit-width W         the scale that makes the text W mm wide\n"
+    "  --rotate DEG          counter-clockwise (default 0)\n"
+    "  --at X,Y              the text's upper left, right of and below the upper\n"
+    "                        left margin corner (default 0,0)\n"
     "Order:\n"
-    "  --order O              text, greedy or optimized (default optimized)\n"
-    "  --passes N             optimizing passes at most (default 8)\n"
-    "  --budget SECONDS       stop optimizing after this long (default none)\n"
+    "  --order O             text, greedy or optimized (default optimized)\n"
+    "  --passes N            optimizing passes at most (default 8)\n"
+    "  --budget SECONDS      stop optimizing after this long (default none)\n"
     "Machine (G-code):\n"
-    "  --pen-lift L           z, servo or laser (default z)\n"
-    "  --z-up Z, --z-down Z   pen heights (default 5 and 0)\n"
-    "  --z-feed F             mm/min lowering the pen (default 600)\n"
+    "  --pen-lift L          z, servo or laser (default z)\n"
+    "  --z-up Z, --z-down Z  pen heights (default 5 and 0)\n"
+    "  --z-feed F            mm/min lowering the pen (default 600)\n"
     "  --servo-up S, --servo-down S   M3 S values (default 0 and 90)\n"
-    "  --laser-power S        M3 S value (default 1000)\n"
-    "  --feed F               drawing feed, mm/min (default 1500)\n"
-    "  --travel-feed F        the machine's rapid rate, for --stats (default 3000)\n"
-    "  --dwell SECONDS        after each pen down (default 0)\n"
-    "  --header LINE          a line after G21 G90 (repeatable)\n"
-    "  --footer LINE          a line before M2 (repeatable)\n"
+    "  --laser-power S       M3 S value (default 1000)\n"
+    "  --feed F              drawing feed, mm/min (default 1500)\n"
+    "  --travel-feed F       the machine's rapid rate, for --stats (default 3000)\n"
+    "  --dwell SECONDS       after each pen down (default 0)\n"
+    "  --header LINE         a line after G21 G90 (repeatable)\n"
+    "  --footer LINE         a line before M2 (repeatable)\n"
     "SVG: --stroke-width MM (0.35), --color RRGGBB, --travel-color RRGGBB (draw\n"
     "     pen-up moves), --group-lines, --title TEXT\n"
     "HPGL: --pen N (1).  DXF: --layer NAME (TEXT)\n"
-    "  --stats                print runs, lengths, travel and the job's time\n"
-    "  -h, --help             show this help\n"
+    "  --stats               print runs, lengths, travel and the job's time\n"
+    "  -h, --help            show this help\n"
     "\n"
     "Exit status: 0 written; 1 the output cannot be written; 2 a wrong option,\n"
     "unreadable input, a character the font lacks or a text off the page.\n";
@@ -77,7 +75,7 @@ enum class Format { kSvg, kGcode, kHpgl, kDxf };
 struct Options {
   std::string output, file, text, title;
   bool haveText = false, help = false, stats = false, fit = false;
-  qv::TextBlockOptions block;
+  qvtools::BlockArgs block;
   qv::PlotPage page;
   qv::PlotPlacement place;
   qv::PathOrderOptions order;
@@ -171,12 +169,8 @@ Options ParseArgs(int argc, char** argv) {
   Options o;
   using Setter = std::function<void(const std::string&, const std::string&)>;
   const std::map<std::string, std::function<void()>> flags = {
-      {"-h", [&] { o.help = true; }},
-      {"--help", [&] { o.help = true; }},
-      {"--vertical", [&] { o.block.writingMode = qv::WritingMode::kVertical; }},
-      {"--hanging", [&] { o.block.hangingPunctuation = true; }},
-      {"--fit", [&] { o.fit = true; }},
-      {"--group-lines", [&] { o.svg.groupLines = true; }},
+      {"-h", [&] { o.help = true; }},       {"--help", [&] { o.help = true; }},
+      {"--fit", [&] { o.fit = true; }},     {"--group-lines", [&] { o.svg.groupLines = true; }},
       {"--stats", [&] { o.stats = true; }},
   };
   const auto number = [](double& target, double low, double high) -> Setter {
@@ -189,29 +183,13 @@ Options ParseArgs(int argc, char** argv) {
       target = ParseInt(n, v, low, high);
     };
   };
-  double lineGap = 0, width = 0, passes = 8;
+  double lineGap = 0, passes = 8;
   const std::map<std::string, Setter> withValue = {
       {"-o", [&](const std::string&, const std::string& v) { o.output = v; }},
       {"--output", [&](const std::string&, const std::string& v) { o.output = v; }},
       {"-f", [&](const std::string&, const std::string& v) { o.file = v; }},
       {"--file", [&](const std::string&, const std::string& v) { o.file = v; }},
-      {"--width", number(width, 1, 1e6)},
       {"--line-gap", number(lineGap, 0, 1e4)},
-      {"--align",
-       [&](const std::string& n, const std::string& v) {
-         o.block.align = ParseChoice<qv::TextAlign>(n, v,
-                                                    {{"start", qv::TextAlign::kStart},
-                                                     {"center", qv::TextAlign::kCenter},
-                                                     {"end", qv::TextAlign::kEnd}});
-       }},
-      {"--line-breaking",
-       [&](const std::string& n, const std::string& v) {
-         o.block.lineBreaking =
-             ParseChoice<qv::LineBreaking>(n, v,
-                                           {{"strict", qv::LineBreaking::kStrict},
-                                            {"normal", qv::LineBreaking::kNormal},
-                                            {"anywhere", qv::LineBreaking::kAnywhere}});
-       }},
       {"--page", [&](const std::string&, const std::string& v) { ParsePage(v, o.page); }},
       {"--margin", number(o.page.margin, 0, 10000)},
       {"--scale", number(o.place.scale, 1e-4, 1000)},
@@ -274,6 +252,10 @@ Options ParseArgs(int argc, char** argv) {
       f->second();
       continue;
     }
+    if (qvtools::IsBlockFlag(arg)) {
+      qvtools::ApplyBlockOption(arg, "", o.block);
+      continue;
+    }
     std::string name = arg, value;
     const std::size_t eq = arg.find('=');
     const bool inline_ = arg.compare(0, 2, "--") == 0 && eq != std::string::npos;
@@ -282,17 +264,22 @@ Options ParseArgs(int argc, char** argv) {
       value = arg.substr(eq + 1);
     }
     const auto s = withValue.find(name);
-    if (s == withValue.end()) throw UsageError{"unknown option '" + name + "' (see --help)"};
+    const bool blockOption = qvtools::IsBlockValueOption(name);
+    if (s == withValue.end() && !blockOption)
+      throw UsageError{"unknown option '" + name + "' (see --help)"};
     if (!inline_) {
       if (i + 1 >= argc) throw UsageError{arg + " needs a value (see --help)"};
       value = argv[++i];
     }
-    s->second(name, value);
+    if (blockOption) {
+      qvtools::ApplyBlockOption(name, value, o.block);
+    } else {
+      s->second(name, value);
+    }
   }
   if (o.help) return o;
-  o.block.lineGap = static_cast<float>(lineGap);
-  o.block.maxLineLength = static_cast<float>(width);
-  o.block.throwOnMissing = true;
+  o.block.options.lineGap = static_cast<float>(lineGap);
+  o.block.options.throwOnMissing = true;
   o.order.passes = static_cast<std::uint32_t>(passes);
   if (!o.file.empty() && o.haveText) throw UsageError{"give the text or --file, not both"};
   if (o.file.empty() && !o.haveText) throw UsageError{"no text given (see --help)"};
@@ -362,10 +349,11 @@ double JobSeconds(const Options& o, const qv::PathStats& s) {
 }
 
 int Run(const Options& o) {
-  const std::string text = o.file.empty() ? o.text : ReadFileBytes(o.file);
+  const std::string text =
+      o.file.empty() ? qvtools::ExpandLineBreaks(o.text) : ReadFileBytes(o.file);
   qv::TextBlock block;
   try {
-    block = qv::TextBlock::FromUtf8(text, o.block);
+    block = qv::TextBlock::FromUtf8(text, o.block.options);
   } catch (const qv::VelException& e) {
     throw UsageError{"the text cannot be drawn with the built-in font: " + e.message};
   }
@@ -416,6 +404,8 @@ int main(int argc, char** argv) {
     const Options o = ParseArgs(argc, argv);
     if (o.help) {
       std::fputs(kUsage, stdout);
+      std::fputs(qvtools::kBlockOptionsHelp, stdout);
+      std::fputs(kUsageRest, stdout);
       return 0;
     }
     return Run(o);
