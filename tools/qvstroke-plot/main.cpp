@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BlockArgs.h"
+#include "ReadFile.h"
 #include "qv/qvstroke.h"
 
 namespace {
@@ -291,19 +292,6 @@ Options ParseArgs(int argc, char** argv) {
   return o;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw UsageError{"cannot read " + path + ": " + std::strerror(errno)};
-  std::string bytes;
-  char buf[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buf, 1, sizeof buf, file)) > 0) bytes.append(buf, got);
-  const int readError = std::ferror(file) != 0 ? errno : 0;
-  std::fclose(file);
-  if (readError != 0) throw UsageError{"cannot read " + path + ": " + std::strerror(readError)};
-  return bytes;
-}
-
 // True when every point lies on the page.
 bool OnPage(const qv::Polylines& paths, const qv::PlotPage& page) {
   const double slack = 1e-3;
@@ -350,7 +338,7 @@ double JobSeconds(const Options& o, const qv::PathStats& s) {
 
 int Run(const Options& o) {
   const std::string text =
-      o.file.empty() ? qvtools::ExpandLineBreaks(o.text) : ReadFileBytes(o.file);
+      o.file.empty() ? qvtools::ExpandLineBreaks(o.text) : qvtools::ReadFileBytes(o.file);
   qv::TextBlock block;
   try {
     block = qv::TextBlock::FromUtf8(text, o.block.options);
