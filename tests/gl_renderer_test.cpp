@@ -26,7 +26,7 @@ using TestGl = qvtools::GlCalls;
 
 TEST_P(RendererTest, ReportsItsApi) {
   EXPECT_EQ(renderer_->IsEs(), GetParam() == GlProfile::kGles3);
-  EXPECT_NE(renderer_->GetGlVersion().find('3' + 0), std::string::npos);
+  EXPECT_EQ(renderer_->GetGlVersion(), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   EXPECT_TRUE(renderer_->GetError().empty());
 }
 
@@ -242,9 +242,13 @@ TEST_P(RendererTest, UnwrappedBlockDrawsLikeItsVelString) {
   renderer_->Add(block, m, White(1.5f));
   renderer_->End();
   EXPECT_EQ(gl_->ReadPixels().pixels, expected.pixels);
-  EXPECT_NE(withBound.pixels, expected.pixels);  // the frame adds pixels
-  // The frame's bottom edge runs along row 100 + 0.
-  EXPECT_GT(Red(withBound, 10 + 2 * 40, 100), 200);
+  // The frame adds its outline, (0, 0)-(width, height) at 2 pixels a unit
+  // from the centre of pixel (10, 100), and takes nothing away.
+  for (std::size_t i = 0; i < expected.pixels.size(); i += 4)
+    ASSERT_GE(withBound.pixels[i], expected.pixels[i]) << "pixel " << i / 4;
+  EXPECT_GE(qvtest::ExpectRectangleOutline(withBound, 10.5f, 100.5f, 10.5f + 2 * block.GetWidth(),
+                                           100.5f + 2 * block.GetHeight(), false),
+            3);
 
   const GlRenderer::TextHandle handle = renderer_->Upload(block);
   ASSERT_NE(handle, 0u);
@@ -473,6 +477,50 @@ TEST_P(RendererTest, EndRestoresEveryStateItTouches) {
   EXPECT_NE(after.vao, before.vao);
   EXPECT_EQ(after.blend, GL_TRUE);
   EXPECT_EQ(after.depthTest, GL_FALSE);
+}
+
+TEST_P(RendererTest, EveryStateIsRestoredOnBothRecordPaths) {
+  // Up to 32 texts pass their records in a uniform array; more go through
+  // the record texture, which binds a texture to unit 0 and sets the unpack
+  // state. Every frame below must leave the caller's state as it was, in
+  // every mix of streamed and retained, depth-tested and not.
+  const TestGl t;
+  const qv::VelString text("state");
+  const qv::TextBlock block("block", {});
+  const GlRenderer::TextHandle handle = renderer_->Upload(text);
+  SetUnusualState(t, GetParam() == GlProfile::kGles3);
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  const StateProbe before = StateProbe::Read(t);
+  for (const int texts : {1, 2, 32, 33, 129, 300}) {
+    for (const bool retained : {false, true}) {
+      SCOPED_TRACE(testing::Message() << texts << " texts" << (retained ? ", retained" : ""));
+      renderer_->Begin(kSize, kSize);
+      for (int i = 0; i < texts; ++i) {
+        GlRenderer::StrokeStyle style = White(2);
+        style.depthTest = i % 3 == 1;
+        const qv::Mat4 m = PixelMatrix(1, 5 + i % 200, 5 + i % 7 * 30);
+        if (retained && i % 2 == 0) {
+          renderer_->AddRetained(handle, m, style);
+        } else if (i % 5 == 4) {
+          renderer_->Add(block, m, style);
+        } else {
+          renderer_->Add(text, m, style);
+        }
+      }
+      renderer_->End();
+      EXPECT_EQ(StateProbe::Read(t), before);
+      EXPECT_GE(renderer_->GetFrameStats().drawCalls, 1);
+    }
+  }
+  for (const bool isBlock : {false, true}) {
+    const GlRenderer::TextHandle uploaded =
+        isBlock ? renderer_->Upload(block) : renderer_->Upload(text);
+    EXPECT_NE(uploaded, 0u);
+    EXPECT_EQ(StateProbe::Read(t), before) << "after Upload" << (isBlock ? " of a block" : "");
+    renderer_->Release(uploaded);
+  }
+  renderer_->Release(handle);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest,
