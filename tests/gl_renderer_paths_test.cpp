@@ -102,7 +102,8 @@ void CheckDepth(RendererTest& test, GlRenderer& renderer, const Text& text) {
     renderer.Release(second);
     const qvtools::RgbaImage image = test.TakePicture();
     int green = 0;
-    for (std::size_t i = 0; i < image.pixels.size(); i += 4) green += image.pixels[i + 1] > 250;
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4)
+      green += image.pixels[i] < 5 && image.pixels[i + 1] > 250;  // the second's, not white
     EXPECT_GT(green, 60);
   }
 }
