@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -629,6 +630,47 @@ TEST(RendererCompatibility, LitPixelsCoincideWithDraw) {
   EXPECT_EQ(fixedMissed, 0);
   EXPECT_EQ(shadedMissed, 0);
   EXPECT_GT(same, fixedLit * 8 / 10) << "of " << fixedLit << " and " << shadedLit;
+}
+// The matrix helpers are what the fixed-function calls of the same names
+// multiply onto the matrix stack (glFrustum standing in for the perspective
+// of the same field of view).
+TEST(RendererCompatibility, MatrixHelpersAreTheFixedFunctionMatrices) {
+  std::string error;
+  const std::unique_ptr<HeadlessGl> gl = MakeContext(GlProfile::kCompatibility, error);
+  REQUIRE_CONTEXT(gl, error);
+  const double n = 0.5;
+  const double f = 40;
+  const double top = n * std::tan(35 * 3.14159265358979 / 180);
+  const struct {
+    const char* name;
+    qv::Mat4 helper;
+    std::function<void()> calls;
+  } cases[] = {
+      {"Translate", qv::Translate(1, -2, 3), [] { glTranslatef(1, -2, 3); }},
+      {"Scale", qv::Scale(2, 3, -4), [] { glScalef(2, 3, -4); }},
+      {"RotateX", qv::RotateX(33), [] { glRotatef(33, 1, 0, 0); }},
+      {"RotateY", qv::RotateY(-71), [] { glRotatef(-71, 0, 1, 0); }},
+      {"RotateZ", qv::RotateZ(120), [] { glRotatef(120, 0, 0, 1); }},
+      {"Ortho", qv::Ortho(-3, 5, -1, 7, 0.5f, 20), [] { glOrtho(-3, 5, -1, 7, 0.5, 20); }},
+      {"Perspective", qv::Perspective(70, 1.5f, 0.5f, 40),
+       [&] { glFrustum(-top * 1.5, top * 1.5, -top, top, n, f); }},
+      {"a product", qv::Translate(1, 2, 3) * qv::RotateZ(30) * qv::Scale(2),
+       [] {
+         glTranslatef(1, 2, 3);
+         glRotatef(30, 0, 0, 1);
+         glScalef(2, 2, 2);
+       }},
+  };
+  glMatrixMode(GL_MODELVIEW);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    glLoadIdentity();
+    c.calls();
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(c.helper.m[i], m[i], 1e-5f) << "element " << i;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 #endif  // QVSTROKE_LEGACY_GL
 
