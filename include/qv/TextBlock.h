@@ -144,6 +144,10 @@ struct PlacedGlyph {
 ///   glyphs, 34 for wide ones, as the Shift_JIS rules give them). So a
 ///   Japanese text lays out exactly as its Shift_JIS conversion does, except
 ///   for line breaks (below).
+/// - The text is put into NFC first, so a letter and its marks draw as the
+///   composed letter when there is one (e + U+0301 as é); a composed letter
+///   starts where its base letter does. Marks left over keep their order in
+///   the text.
 /// - Byte offsets (PlacedGlyph::byteOffset, GetLineRange) are into the UTF-8
 ///   text; PlacedGlyph::font and ::codePoint say which font drew which code
 ///   point.
@@ -224,6 +228,15 @@ class QV_API TextBlock {
   /// as long as the block lives and is neither assigned to nor moved from;
   /// calls of const members do not disturb it.
   const PlacedGlyph& GetGlyph(std::uint32_t index) const { return m_glyphs.at(index); }
+
+  /// The segments of glyph index on its own grid (placed as PlacedGlyph
+  /// says), in the glyph's order: .second of them from .first, valid until
+  /// the block is changed or destroyed. Throws std::out_of_range when index
+  /// >= GetGlyphCount().
+  std::pair<const Segment2i*, std::uint32_t> GetGlyphSegments(std::uint32_t index) const {
+    const std::pair<std::uint32_t, std::uint32_t>& at = m_glyphSegments.at(index);
+    return {m_segments.data() + at.first, at.second};
+  }
 
   /// Number of segments of all placed glyphs together.
   std::uint32_t GetSegmentCount() const noexcept { return m_segmentTotal; }

@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.20)
 # Runs the tool once and checks what it did.
-# cmake -DTOOL=... -DARGS="a@@b" -DRC=n [-DSTDOUT=file] [-DSTDERR_REGEX=re]
+# cmake -DTOOL=... -DARGS="a@@b" -DRC=n [-DSTDOUT=file] [-DSTDOUT_REGEX=re] [-DSTDERR_REGEX=re]
 #       [-DDIR=dir (replaces <DIR> in STDOUT)] [-DOUTPUT=file]
 #       [-DSTDOUT_REGEX=re] [-DPNG_SIZE=WxH] [-DOUTPUT_REGEX=re] [-DFIFO=path]
 #       [-DZEROS=path -DSIZE=bytes] -P RunTool.cmake
