@@ -26,7 +26,7 @@ bool ReadInputFile(const std::string& path, std::size_t maxBytes, std::string& b
   // then checked, not the path, which could have changed in between.
   const Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
   if (file.fd < 0) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
+    error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
   struct stat info {};

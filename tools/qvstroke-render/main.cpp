@@ -15,7 +15,7 @@
 
 #include "BlockArgs.h"
 #include "HeadlessGl.h"
-#include "ReadInput.h"
+#include "ReadFile.h"
 #include "ShiftJis.h"
 #include "qv/qvstroke.h"
 
@@ -239,10 +239,11 @@ Options ParseArgs(int argc, char** argv) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::string bytes;
-  std::string error;
-  if (!qvtools::ReadInputFile(path, qvtools::kMaxInputBytes, bytes, error)) throw UsageError{error};
-  return bytes;
+  try {
+    return qvtools::ReadFileBytes(path);
+  } catch (const std::invalid_argument& e) {
+    throw UsageError{e.what()};
+  }
 }
 
 // The Shift_JIS bytes to lay out: the command line's words, or the file's
