@@ -1,6 +1,8 @@
 # Turns the Unicode to Shift_JIS mapping (data/jis0208-unicode.txt: lines of
 # "code-point shift-jis-pair ...", hexadecimal, "#" starts a comment) into a
-# C++ source holding the pairs sorted by code point, for binary search.
+# C++ source holding the pairs sorted by code point, and the same pairs sorted
+# by Shift_JIS pair with one code point each (JIS before CP932 before EXTRA,
+# so a pair comes back as the JIS mapping gives it), for binary search.
 # Run as: cmake -DINPUT=... -DOUTPUT=... -P EmbedUnicodeTable.cmake
 foreach(var INPUT OUTPUT)
   if(NOT DEFINED ${var})
@@ -19,6 +21,30 @@ foreach(line IN LISTS lines)
   endif()
   # Six upper-case digits sort as text in numeric order.
   list(APPEND entries "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}")
+  set(pair "${CMAKE_MATCH_2}:${CMAKE_MATCH_1}")  # the matches below overwrite CMAKE_MATCH_n
+  if(line MATCHES " JIS$")
+    set(rank 0)
+  elseif(line MATCHES " CP932$")
+    set(rank 1)
+  else()
+    set(rank 2)
+  endif()
+  string(REPLACE ":" ":${rank}:" pair "${pair}")
+  list(APPEND reverse "${pair}")
+endforeach()
+list(SORT reverse)
+set(reverse_body "")
+set(previous "")
+set(reverse_count 0)
+foreach(entry IN LISTS reverse)
+  string(SUBSTRING "${entry}" 0 4 sjis)
+  string(SUBSTRING "${entry}" 7 6 cp)
+  if(sjis STREQUAL previous)
+    continue()
+  endif()
+  set(previous "${sjis}")
+  math(EXPR reverse_count "${reverse_count} + 1")
+  string(APPEND reverse_body "    {0x${cp}, 0x${sjis}},\n")
 endforeach()
 list(SORT entries)
 set(body "")
@@ -43,6 +69,10 @@ namespace qv::detail {
 extern const std::size_t kUnicodeToShiftJisCount = ${count};
 extern const UnicodeToShiftJis kUnicodeToShiftJis[${count}] = {
 ${body}};
+
+extern const std::size_t kShiftJisToUnicodeCount = ${reverse_count};
+extern const UnicodeToShiftJis kShiftJisToUnicode[${reverse_count}] = {
+${reverse_body}};
 
 }  // namespace qv::detail
 ")

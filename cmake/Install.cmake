@@ -45,3 +45,14 @@ configure_file(cmake/qvstroke.pc.in ${CMAKE_CURRENT_BINARY_DIR}/qvstroke.pc @ONL
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvstroke.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 install(FILES LICENSE NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The command-line tools, when they are built, under bin/. They find the
+# library beside them wherever the tree is moved.
+function(qvstroke_install_tool target)
+  if(NOT QVSTROKE_INSTALL_TOOLS)
+    return()
+  endif()
+  file(RELATIVE_PATH to_lib /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${to_lib}")
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()

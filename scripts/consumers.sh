@@ -6,7 +6,8 @@
 # FetchContent takes a local archive of this tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh build-essential cmake ninja-build pkg-config libgl-dev
+scripts/deps.sh build-essential cmake ninja-build pkg-config libgl-dev libegl-dev libpng-dev \
+  libgl1-mesa-dri libegl-mesa0
 root=$PWD
 work=$root/build/consumers
 consumers=$root/tests/consumers
@@ -53,19 +54,25 @@ pkg_config_consumer() {
 for kind in shared static; do
   step "build and install the $kind library"
   shared=ON
-  [ "$kind" = static ] && shared=OFF
+  tools=ON
+  [ "$kind" = static ] && shared=OFF && tools=OFF
   # The configured prefix differs from the one installed to: nothing may
-  # depend on where the package was meant to go.
+  # depend on where the package was meant to go. The tools are built in
+  # both; the static one is told not to install them.
   cmake -S . -B "$work/lib-$kind" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVSTROKE_WERROR=ON \
-    -DBUILD_SHARED_LIBS=$shared -DQVSTROKE_BUILD_TESTS=OFF -DQVSTROKE_BUILD_EXAMPLES=OFF \
-    -DQVSTROKE_BUILD_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/opt/qvstroke \
-    -DCMAKE_INSTALL_LIBDIR=lib >"$work/lib-$kind.log"
+    -DBUILD_SHARED_LIBS=$shared -DQVSTROKE_BUILD_TESTS=OFF -DQVSTROKE_BUILD_EXAMPLES=ON \
+    -DQVSTROKE_INSTALL_TOOLS=$tools -DQVSTROKE_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_INSTALL_PREFIX=/opt/qvstroke -DCMAKE_INSTALL_LIBDIR=lib >"$work/lib-$kind.log"
   cmake --build "$work/lib-$kind" -j "$jobs" >>"$work/lib-$kind.log"
   cmake --install "$work/lib-$kind" --prefix "$work/prefix-$kind" >>"$work/lib-$kind.log"
 done
 [ -e "$work/prefix-shared/lib/libqvstroke.so.1" ] || fail "no shared library installed"
 [ -e "$work/prefix-static/lib/libqvstroke.a" ] || fail "no static library installed"
 compgen -G "$work/prefix-static/lib/libqvstroke.so*" >/dev/null && fail "static build made a .so"
+for tool in qvstroke-render qvstroke-font; do
+  [ -x "$work/prefix-shared/bin/$tool" ] || fail "$tool is not installed under bin/"
+done
+[ -e "$work/prefix-static/bin" ] && fail "QVSTROKE_INSTALL_TOOLS=OFF installed $(ls "$work/prefix-static/bin")"
 
 step "find_package, shared, any version and 1.0"
 build_consumer "$work/fp-shared" "$consumers/find_package" \
@@ -91,6 +98,16 @@ step "pkg-config, shared and static"
 pkg_config_consumer "$work/prefix-shared" "$work/pc-shared"
 [[ "$(LD_LIBRARY_PATH=$work/prefix-shared/lib linked_qvstroke "$work/pc-shared")" == *"libqvstroke.so.1 => $work/prefix-shared/lib/"* ]] ||
   fail "pkg-config consumer does not load the installed libqvstroke.so.1"
+step "pkg-config: without an rpath the loader misses the library; with it the program runs"
+message=$("$work/pc-shared" 2>&1) && fail "pc-shared ran without LD_LIBRARY_PATH or an rpath"
+[[ "$message" == *"libqvstroke.so.1: cannot open shared object file"* ]] ||
+  fail "pc-shared failed otherwise: $message"
+pc=$work/prefix-shared/lib/pkgconfig
+# shellcheck disable=SC2046 # the flags are meant to split into words
+c++ -std=c++17 $warnings "$consumers/measure.cpp" -o "$work/pc-rpath" \
+  $(PKG_CONFIG_PATH=$pc pkg-config --cflags --libs qvstroke) \
+  -Wl,-rpath,"$(PKG_CONFIG_PATH=$pc pkg-config --variable=libdir qvstroke)"
+"$work/pc-rpath"
 pkg_config_consumer "$work/prefix-static" "$work/pc-static" --static
 [ -z "$(linked_qvstroke "$work/pc-static")" ] || fail "static pkg-config consumer loads libqvstroke"
 
@@ -99,6 +116,16 @@ mv "$work/prefix-shared" "$work/moved-shared"
 build_consumer "$work/fp-moved" "$consumers/find_package" \
   -DCMAKE_PREFIX_PATH="$work/moved-shared" -DQVSTROKE_PREFIX="$work/moved-shared" -DQVSTROKE_VERSION=1.0
 pkg_config_consumer "$work/moved-shared" "$work/pc-moved"
+
+step "the installed tools run from the moved prefix, on its library"
+for tool in qvstroke-render qvstroke-font; do
+  [[ "$(linked_qvstroke "$work/moved-shared/bin/$tool")" == *"=> $work/moved-shared/bin/../lib/libqvstroke.so.1"* ]] ||
+    fail "$tool does not load the library beside it"
+done
+"$work/moved-shared/bin/qvstroke-font" svg A "$work/tool.svg" || fail "installed qvstroke-font failed"
+grep -q '<path d=' "$work/tool.svg" || fail "installed qvstroke-font wrote no path"
+"$work/moved-shared/bin/qvstroke-render" -o "$work/tool.png" Hi >/dev/null ||
+  fail "installed qvstroke-render failed"
 
 step "add_subdirectory"
 build_consumer "$work/subdir" "$consumers/add_subdirectory" -DQVSTROKE_SOURCE_DIR="$root"

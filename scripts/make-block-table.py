@@ -30,8 +30,15 @@ classes (LineBreak.txt) and general categories (its comments):
   kDigit         a decimal digit (general category Nd), for kPostfix.
 
 Two bits give the vertical orientation (VerticalOrientation.txt): U, R, Tu,
-Tr. Single-byte characters (EastAsianWidth Na or H) are turned in vertical
-lines whatever their orientation, as CSS text-orientation: mixed does.
+Tr. Every single byte is turned in vertical lines (the printable ones are
+EastAsianWidth Na or H) whatever its orientation, as CSS text-orientation:
+mixed does.
+
+Two more bits give how far an upright character moves within its vertical
+cell, the forms a vertical font would draw: kStopShift for the Tu full stops
+and commas (CL that is Po, cl-06, cl-07), to the upper right; kSmallKanaShift
+for the Tu small kana (CJ, cl-11), right and up. Other characters stay where
+they are.
 
 A JIS code takes the line-breaking classes of every code point the mapping
 gives it (the standard and the Windows forms: the horizontal bar is AI but
@@ -49,6 +56,8 @@ OUT = "src/block/CharClassTable.cpp"
 NO_START, STRICT_ONLY, NO_END, INSEPARABLE, POSTFIX, HANG, DIGIT = 1, 2, 4, 8, 16, 32, 64
 ORIENTATION = {"U": 0, "R": 1, "Tu": 2, "Tr": 3}  # bits 8-9
 ORIENTATION_SHIFT = 8
+STOP_SHIFT, SMALL_KANA_SHIFT = 1, 2  # bits 10-11
+CELL_SHIFT_SHIFT = 10
 IDEOGRAPHIC_ITERATION_MARK = 0x3005
 
 
@@ -111,13 +120,25 @@ def break_flags(cp, lb, ascii_rules):
     return flags
 
 
+def cell_shift(cp, lb, orientation):
+    """The vertical cell shift of an upright code point."""
+    if orientation != "Tu":
+        return 0
+    cls, gc = lb.get(cp, ("XX", "Cn"))
+    if cls == "CL" and gc == "Po":
+        return STOP_SHIFT
+    if cls == "CJ":
+        return SMALL_KANA_SHIFT
+    return 0
+
+
 def main():
     lb = read_property("LineBreak.txt")
     vo = read_property("VerticalOrientation.txt")
     eaw = read_property("EastAsianWidth.txt")
     jis = read_jis()
 
-    single = [0] * 256
+    single = [ORIENTATION["R"] << ORIENTATION_SHIFT] * 256
     for b in range(256):
         if 0x21 <= b <= 0x7E:
             cp = b
@@ -127,7 +148,7 @@ def main():
             continue
         if eaw.get(cp, ("N",))[0] not in ("Na", "H"):
             sys.exit(f"U+{cp:04X} is not narrow")
-        single[b] = break_flags(cp, lb, b < 0x80) | ORIENTATION["R"] << ORIENTATION_SHIFT
+        single[b] |= break_flags(cp, lb, b < 0x80)
 
     table = [0] * (94 * 94)
     counts = {}
@@ -138,14 +159,18 @@ def main():
         flags = 0
         for cp in cps:
             flags |= break_flags(cp, lb, False)
-        orientation = vo.get(standard if standard is not None else cps[0], ("R",))[0]
+        shown = standard if standard is not None else cps[0]
+        orientation = vo.get(shown, ("R",))[0]
         flags |= ORIENTATION[orientation] << ORIENTATION_SHIFT
+        flags |= cell_shift(shown, lb, orientation) << CELL_SHIFT_SHIFT
         table[(row - 0x21) * 94 + cell - 0x21] = flags
         if standard is None:
             continue  # the counts are of JIS X 0208 itself
         for bit, name in ((NO_START, "no-start"), (STRICT_ONLY, "strict-only"),
                           (NO_END, "no-end"), (INSEPARABLE, "inseparable"),
-                          (POSTFIX, "postfix"), (HANG, "hanging"), (DIGIT, "digit")):
+                          (POSTFIX, "postfix"), (HANG, "hanging"), (DIGIT, "digit"),
+                          (STOP_SHIFT << CELL_SHIFT_SHIFT, "stop shift"),
+                          (SMALL_KANA_SHIFT << CELL_SHIFT_SHIFT, "small kana shift")):
             if flags & bit:
                 counts.setdefault(name, []).append(chr(standard))
 

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build-essential cmake ninja-build pkg-config libgtest-dev libbenchmark-dev \
-  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libpng-dev freeglut3-dev
+  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libpng-dev freeglut3-dev \
+  unicode-data bzip2 python3
 
 # A test that draws must draw here: without a GL context it fails, not skips.
 export QVSTROKE_REQUIRE_GL=1
@@ -13,6 +14,12 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVSTROKE_WERROR=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test -j "$jobs" --output-on-failure
+
+# Release (-O3) warns about other things than -O2: built with warnings as
+# errors too, and run.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVSTROKE_WERROR=ON
+cmake --build build/release -j "$jobs"
+ctest --test-dir build/release -j "$jobs" --output-on-failure
 
 # The vertex export's plain loop, which x86-64 builds otherwise replace with
 # SSE2: built on its own and run through the export tests.

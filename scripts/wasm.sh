@@ -42,5 +42,7 @@ if [ $# -eq 0 ]; then
   native_only+='|Utf8\.(EveryJisX0208CharacterAsIconvMapsIt|WindowsCodePageFormsRoundTrip)'
   native_only+='|(FontFile|HostileFile)Test\.DirectoryFailsAndEmptiesTheMap'
   native_only+='|HostileFileTest\.UnreadableFileFailsAndEmptiesTheMap'
+  # The Unicode conformance data is read through bzip2, which node cannot run.
+  native_only+='|Nfc\.(MatchesEveryLine|DecompositionsAndClassesGive|LeavesEveryUnlisted)'
   ctest --test-dir "$build" -j 8 --output-on-failure -E "$native_only" | tail -n 3
 fi

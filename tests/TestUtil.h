@@ -79,19 +79,30 @@ inline bool GlRequired() {
 
 }  // namespace qvtest
 
+// Ends a test that cannot have what it needs (what: "no GL context"): a
+// skip on a developer's machine, a failure where GlRequired(), with the
+// sentence "<what>, and <required> here (CI or QVSTROKE_REQUIRE_GL set)".
+#define QVTEST_UNAVAILABLE(what, required, reason)                                     \
+  do {                                                                                 \
+    if (qvtest::GlRequired())                                                          \
+      GTEST_FAIL() << what ", and " required " here (CI or QVSTROKE_REQUIRE_GL set): " \
+                   << (reason);                                                        \
+    else                                                                               \
+      GTEST_SKIP() << "skipped: " what " (" << (reason) << ")";                        \
+  } while (0)
+
 // Ends a test that needs a GL context (or a display, or a browser) and could
 // not get one: a skip on a developer's machine without EGL, a failure where
 // GlRequired(), so that nothing that draws passes without drawing there. Use
 // it instead of GTEST_SKIP() in every such test (in a test body or SetUp).
-#define QVTEST_GL_UNAVAILABLE(reason)                                       \
-  do {                                                                      \
-    if (qvtest::GlRequired())                                               \
-      GTEST_FAIL() << "no GL context, and drawing is required here (CI or " \
-                      "QVSTROKE_REQUIRE_GL set): "                          \
-                   << (reason);                                             \
-    else                                                                    \
-      GTEST_SKIP() << "skipped: no GL context (" << (reason) << ")";        \
-  } while (0)
+#define QVTEST_GL_UNAVAILABLE(reason) \
+  QVTEST_UNAVAILABLE("no GL context", "drawing is required", reason)
+
+// Ends a test whose reference data (a system data file, such as Debian's
+// unicode-data) is not installed: a skip on a developer's machine, a failure
+// where GlRequired() (scripts/test.sh installs every such package).
+#define QVTEST_DATA_UNAVAILABLE(reason) \
+  QVTEST_UNAVAILABLE("reference data missing", "it is required", reason)
 
 namespace qv {
 inline bool operator==(const Segment2i& a, const Segment2i& b) {

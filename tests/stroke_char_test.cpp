@@ -72,6 +72,27 @@ constexpr AlphabetRange kAlphabet[] = {
     {0x5E, 0x5F, Does::kDrawX, 28}, {0xC0, 0xDF, Does::kDrawY, 0},
 };
 
+// What a script of the pen at (x, y), one byte doing does with value v, and a
+// final draw down to y = e decodes to. Built by return, not by assigning to
+// an empty vector, which GCC 12 at -O3 warns about wrongly (-Wnonnull).
+std::vector<Segment2i> Expected(Does does, int x, int y, int v, int e) {
+  switch (does) {
+    case Does::kMoveX:
+      return {{v, y, v, e}};
+    case Does::kMoveY:
+      return {{x, v, x, e}};
+    case Does::kNextX:
+      return {{x, y, v, e}};
+    case Does::kDrawX:
+      return {{x, y, v, y}, {v, y, v, e}};
+    case Does::kDrawY:
+      return {{x, y, x, v}, {x, v, x, e}};
+    case Does::kNothing:
+      break;
+  }
+  return {{x, y, x, e}};
+}
+
 TEST(StrokeAlphabetTest, EveryByteReachesASegment) {
   // Two pens and final draws, so that no value passes by equalling the pen.
   const struct {
@@ -92,33 +113,10 @@ TEST(StrokeAlphabetTest, EveryByteReachesASegment) {
       }
     }
     for (const auto& pen : pens) {
-      const int x = pen.x;
-      const int y = pen.y;
-      const int e = pen.endY;
-      std::vector<Segment2i> expected;
-      switch (does) {
-        case Does::kNothing:
-          expected = {{x, y, x, e}};
-          break;
-        case Does::kMoveX:
-          expected = {{v, y, v, e}};
-          break;
-        case Does::kMoveY:
-          expected = {{x, v, x, e}};
-          break;
-        case Does::kNextX:
-          expected = {{x, y, v, e}};
-          break;
-        case Does::kDrawX:
-          expected = {{x, y, v, y}, {v, y, v, e}};
-          break;
-        case Does::kDrawY:
-          expected = {{x, y, x, v}, {x, v, x, e}};
-          break;
-      }
+      const std::vector<Segment2i> expected = Expected(does, pen.x, pen.y, v, pen.endY);
       const std::string script = std::string(pen.prefix) + static_cast<char>(b) + pen.draw;
-      EXPECT_EQ(Decode(script), expected)
-          << "byte 0x" << std::hex << b << " after a pen at (" << std::dec << x << ", " << y << ")";
+      EXPECT_EQ(Decode(script), expected) << "byte 0x" << std::hex << b << " after a pen at ("
+                                          << std::dec << pen.x << ", " << pen.y << ")";
     }
   }
 }

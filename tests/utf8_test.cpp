@@ -1,5 +1,5 @@
-// UTF-8 to Shift_JIS conversion, checked against glibc's iconv(3) for every
-// JIS X 0208 character and for ill-formed input.
+// UTF-8 to Shift_JIS conversion and back, checked against glibc's iconv(3)
+// for every JIS X 0208 character and for ill-formed input.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -47,7 +47,10 @@ std::string Convert(const std::string& utf8, qv::Utf8Conversion* result = nullpt
   return out;
 }
 
-TEST(Utf8, EveryJisX0208CharacterAsIconvMapsIt) {
+// Calls f(sjis, utf8, jis) for every JIS X 0208 character, as iconv's EUC-JP
+// converter decodes it; returns how many there were.
+template <typename F>
+int ForEachJisX0208Character(F&& f) {
   int characters = 0;
   for (int row = 0x21; row <= 0x7E; ++row) {
     for (int cell = 0x21; cell <= 0x7E; ++cell) {
@@ -55,12 +58,20 @@ TEST(Utf8, EveryJisX0208CharacterAsIconvMapsIt) {
       std::string utf8;
       if (!Iconv("UTF-8", "EUC-JP", euc, utf8)) continue;
       ++characters;
-      qv::Utf8Conversion r{};
-      EXPECT_EQ(Convert(utf8, &r), ShiftJisOfJis(row, cell)) << std::hex << row << cell;
-      EXPECT_EQ(r.replaced, 0u);
-      EXPECT_EQ(r.firstReplaced, kNone);
+      f(ShiftJisOfJis(row, cell), utf8, row * 256 + cell);
     }
   }
+  return characters;
+}
+
+TEST(Utf8, EveryJisX0208CharacterAsIconvMapsIt) {
+  const int characters =
+      ForEachJisX0208Character([](const std::string& sjis, const std::string& utf8, int jis) {
+        qv::Utf8Conversion r{};
+        EXPECT_EQ(Convert(utf8, &r), sjis) << std::hex << jis;
+        EXPECT_EQ(r.replaced, 0u);
+        EXPECT_EQ(r.firstReplaced, kNone);
+      });
   EXPECT_EQ(characters, 6879);  // the size of JIS X 0208
 }
 
@@ -209,6 +220,142 @@ TEST(Utf8, ConvertsInPlace) {
     qv::ConvertUtf8ToShiftJis(std::string_view(prefix).substr(0, input.size()), prefix);
     EXPECT_EQ(prefix, expected) << input;
   }
+}
+
+// Shift_JIS back to UTF-8.
+
+std::string ToUtf8(std::string_view sjis, qv::Utf8Conversion* result = nullptr,
+                   std::string_view replacement = "?") {
+  std::string out = "previous content";
+  const qv::Utf8Conversion r = qv::ConvertShiftJisToUtf8(sjis, out, replacement);
+  if (result) *result = r;
+  return out;
+}
+
+TEST(ShiftJisToUtf8, EveryJisX0208CharacterAsIconvMapsItAndBack) {
+  const int characters =
+      ForEachJisX0208Character([](const std::string& sjis, const std::string& utf8, int jis) {
+        qv::Utf8Conversion r{};
+        EXPECT_EQ(ToUtf8(sjis, &r), utf8) << std::hex << jis;
+        EXPECT_EQ(r.replaced, 0u);
+        EXPECT_EQ(r.firstReplaced, kNone);
+        EXPECT_EQ(Convert(utf8), sjis) << std::hex << jis;
+      });
+  EXPECT_EQ(characters, 6879);
+}
+
+// Row 13 of the Windows code page: what ConvertUtf8ToShiftJis writes comes
+// back; the copies of row 2 symbols, which it never writes, are replaced.
+TEST(ShiftJisToUtf8, WindowsRow13ComesBackAsWritten) {
+  int back = 0;
+  int copies = 0;
+  for (int cell = 0x21; cell <= 0x7E; ++cell) {
+    const std::string sjis = ShiftJisOfJis(0x2D, cell);
+    std::string utf8;
+    if (!Iconv("UTF-8", "CP932", sjis, utf8)) continue;
+    qv::Utf8Conversion r{};
+    const std::string got = ToUtf8(sjis, &r);
+    if (Convert(utf8) == sjis) {
+      ++back;
+      EXPECT_EQ(got, utf8) << std::hex << cell;
+      EXPECT_EQ(r.replaced, 0u);
+    } else {
+      ++copies;
+      EXPECT_EQ(got, "?") << std::hex << cell;
+      EXPECT_EQ(r.replaced, 1u);
+    }
+  }
+  EXPECT_EQ(back + copies, 83);
+  EXPECT_EQ(copies, 9);
+}
+
+TEST(ShiftJisToUtf8, TheFormsTheCodePagesDisagreeOnComeBackAsJis) {
+  struct Case {
+    const char* sjis;
+    const char* utf8;
+  } cases[] = {
+      {"\x81\x60", "\u301C"}, {"\x81\x61", "\u2016"}, {"\x81\x7C", "\u2212"},
+      {"\x81\x91", "\u00A2"}, {"\x81\x92", "\u00A3"}, {"\x81\xCA", "\u00AC"},
+      {"\x81\x5C", "\u2015"}, {"\x81\x8F", "\uFFE5"}, {"\x81\x50", "\uFFE3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToUtf8(c.sjis), c.utf8) << c.utf8;
+}
+
+TEST(ShiftJisToUtf8, EverySingleByte) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string in(1, static_cast<char>(b));
+    qv::Utf8Conversion r{};
+    const std::string got = ToUtf8(in, &r);
+    if (b < 0x80) {
+      EXPECT_EQ(got, in) << b;  // NUL and control bytes too
+    } else if (b >= 0xA1 && b <= 0xDF) {
+      std::string expected;
+      EXPECT_TRUE(Iconv("UTF-8", "SHIFT_JIS", in, expected));
+      EXPECT_EQ(got, expected) << b;
+      EXPECT_EQ(Convert(got), in) << b;
+    } else {
+      // 0x80, 0xA0, 0xFD-0xFF, and a lead byte with nothing after it.
+      EXPECT_EQ(got, "?") << b;
+      EXPECT_EQ(r.replaced, 1u) << b;
+      EXPECT_EQ(r.firstReplaced, 0u) << b;
+      continue;
+    }
+    EXPECT_EQ(r.replaced, 0u) << b;
+  }
+}
+
+// A lead byte takes the next byte whatever it is, as layout does; each
+// ill-formed piece is one replacement.
+TEST(ShiftJisToUtf8, IllFormedInput) {
+  struct Case {
+    std::string in;
+    std::string out;
+    std::uint32_t replaced;
+    std::size_t first;
+  } cases[] = {
+      {"A\x82\nB", "A?B", 1, 1},                    // the pair takes the line feed
+      {std::string("\x82\0A", 3), "?A", 1, 0},      // and a NUL
+      {"\x82\xA0\x85\x40", "\u3042?", 1, 2},        // row 9, unassigned
+      {"\xEB\x40\xFC\xFC", "??", 2, 0},             // rows past 84
+      {"\x82\x7F\x82\x30", "??", 2, 0},             // no trail byte
+      {"ab\x80\xA0\xFD\xFE\xFF", "ab?????", 5, 2},  // single bytes that are nothing
+      {"\x82\xA0\x82", "\u3042?", 1, 2},            // a lead byte at the end
+      {"\x87\x90", "?", 1, 0},                      // a row 13 copy of a row 2 symbol
+  };
+  for (const Case& c : cases) {
+    qv::Utf8Conversion r{};
+    EXPECT_EQ(ToUtf8(c.in, &r), c.out) << testing::PrintToString(c.in);
+    EXPECT_EQ(r.replaced, c.replaced) << testing::PrintToString(c.in);
+    EXPECT_EQ(r.firstReplaced, c.first) << testing::PrintToString(c.in);
+  }
+  // The end of the input is the end of the view, not of the string behind it.
+  const std::string_view kana = "\x82\xA0";
+  EXPECT_EQ(ToUtf8(kana.substr(0, 1)), "?");
+}
+
+TEST(ShiftJisToUtf8, ReplacementIsAnyTextAndDefaultsToUFFFD) {
+  std::string out;
+  const qv::Utf8Conversion r = qv::ConvertShiftJisToUtf8("a\x80z", out);
+  EXPECT_EQ(out, "a\uFFFDz");
+  EXPECT_EQ(r.replaced, 1u);
+  EXPECT_EQ(ToUtf8("\x80\xFF", nullptr, "<bad>"), "<bad><bad>");
+  EXPECT_EQ(ToUtf8("\x80", nullptr, ""), "");
+  qv::Utf8Conversion empty{};
+  EXPECT_EQ(ToUtf8("", &empty), "");
+  EXPECT_EQ(empty.replaced, 0u);
+  EXPECT_EQ(empty.firstReplaced, kNone);
+}
+
+TEST(ShiftJisToUtf8, MixedTextRoundTrips) {
+  const std::string utf8 =
+      "\u543E\u8F29\u306F\u732B\u3067\u3042\u308B\u3002\r\n"
+      "ASCII \\~ \uFF76\uFF85 \u2460\u2161 \u00A5\u203E\u2014\uFF5E\t\u3000";
+  const std::string sjis = Convert(utf8);
+  const std::string back = ToUtf8(sjis);
+  EXPECT_EQ(Convert(back), sjis);
+  // Characters with one form come back as they were.
+  const std::string plain = "\u543E\u8F29\u306F\u732B\u3002\r\nASCII \\~ \uFF76\uFF85 \u2460\t";
+  EXPECT_EQ(ToUtf8(Convert(plain)), plain);
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 namespace qv {
 
-/// What ConvertUtf8ToShiftJis had to replace.
+/// What ConvertUtf8ToShiftJis or ConvertShiftJisToUtf8 had to replace.
 struct Utf8Conversion {
-  /// Number of replacement bytes written: one per unmapped character and one
-  /// per maximal ill-formed subsequence of the input.
+  /// Number of replacements written: one per unmapped character and one per
+  /// ill-formed piece of the input (as each function defines it).
   std::uint32_t replaced;
   /// Byte offset in the input of the first replaced character or ill-formed
   /// subsequence; std::string_view::npos when nothing was replaced.
@@ -53,5 +53,39 @@ struct Utf8Conversion {
 /// Allocates at most once (out's buffer); throws only std::bad_alloc.
 QV_API Utf8Conversion ConvertUtf8ToShiftJis(std::string_view utf8, std::string& out,
                                             char replacement = '?');
+
+#if defined(__cpp_lib_char8_t)
+/// The same for a char8_t text (C++20), such as a u8"..." literal.
+inline Utf8Conversion ConvertUtf8ToShiftJis(std::u8string_view utf8, std::string& out,
+                                            char replacement = '?') {
+  return ConvertUtf8ToShiftJis(
+      std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()), out, replacement);
+}
+#endif
+
+/// Converts the Shift_JIS bytes of a text (what VelString and TextBlock lay
+/// out, and what their line ranges index) into UTF-8, for printing.
+///
+/// out is replaced by the result. The bytes are read as layout reads them:
+/// - 0x00-0x7F to the same code point, 0x5C and 0x7E included, control bytes
+///   and NUL copied;
+/// - 0xA1-0xDF to the half-width katakana U+FF61-U+FF9F;
+/// - a lead byte (0x81-0x9F, 0xE0-0xFC) takes the next byte with it, whatever
+///   it is, and the pair becomes the character ConvertUtf8ToShiftJis maps to
+///   it (the JIS form where the Windows code page differs: 0x8160 is
+///   U+301C, 0x815C U+2015), so a text converted from UTF-8 and back keeps
+///   its bytes.
+///
+/// Ill-formed input becomes replacement, once per piece, and is counted: the
+/// single bytes 0x80, 0xA0 and 0xFD-0xFF; a lead byte at the end of the
+/// input; a pair that is no JIS X 0208 character, nor one of the Windows
+/// code page's row 13 that ConvertUtf8ToShiftJis writes (the row 13 copies
+/// of row 2 symbols, such as 0x8790 for U+2252, are replaced too: their
+/// character comes back from its row 2 pair). firstReplaced is the byte
+/// offset of the first such piece in shiftJis.
+///
+/// shiftJis must not overlap out. Throws only std::bad_alloc.
+QV_API Utf8Conversion ConvertShiftJisToUtf8(std::string_view shiftJis, std::string& out,
+                                            std::string_view replacement = "\xEF\xBF\xBD");
 
 }  // namespace qv

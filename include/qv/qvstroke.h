@@ -1,7 +1,9 @@
 #pragma once
 
 /// Umbrella header: the whole public interface of qvstroke.
+#include "qv/CodePointFont.h"
 #include "qv/Config.h"
+#include "qv/FontChain.h"
 #include "qv/GlRenderer.h"
 #include "qv/TextBlock.h"
 #include "qv/Types.h"

@@ -17,12 +17,20 @@ enum CharClassBit : std::uint16_t {
   kDigit = 64,       // a decimal digit
 };
 
-// Vertical orientation, in bits 8-9.
+// Vertical orientation, in bits 8-9. Every single byte is turned.
 enum class Orientation : std::uint8_t {
   kUpright = 0,          // U: drawn as it is
   kRotated = 1,          // R: turned clockwise
-  kUprightShifted = 2,   // Tu: upright, moved within its cell
+  kUprightShifted = 2,   // Tu: upright, moved within its cell (CellShift)
   kRotatedVertical = 3,  // Tr: turned clockwise (a vertical form would be)
+};
+
+// Where an upright character moves within its vertical cell, in bits 10-11:
+// to where a vertical font draws it.
+enum class CellShift : std::uint8_t {
+  kNone = 0,
+  kStop = 1,       // 、。，． to the upper right
+  kSmallKana = 2,  // small kana right and up
 };
 
 extern const std::uint16_t kSingleByteCharClass[256];
@@ -40,6 +48,15 @@ inline std::uint16_t CharClassOf(std::int32_t code, bool multibyte) {
 
 inline Orientation OrientationOf(std::uint16_t charClass) {
   return static_cast<Orientation>((charClass >> 8) & 3);
+}
+
+inline bool IsTurned(std::uint16_t charClass) {
+  const Orientation o = OrientationOf(charClass);
+  return o == Orientation::kRotated || o == Orientation::kRotatedVertical;
+}
+
+inline CellShift CellShiftOf(std::uint16_t charClass) {
+  return static_cast<CellShift>((charClass >> 10) & 3);
 }
 
 }  // namespace qv::detail

@@ -23,7 +23,6 @@ struct BlockUnit {
   std::int32_t advance;     // along the line
   std::uint16_t charClass;  // CharClassBit and Orientation, block/CharClass.h
   Kind kind;
-  bool multibyte;
   bool asciiWord;  // part of an ASCII word: printable ASCII but the space
 };
 

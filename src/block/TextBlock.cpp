@@ -3,25 +3,24 @@
 #include "qv/TextBlock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "block/BlockReader.h"
 #include "block/CharClass.h"
 #include "block/LineBreaker.h"
-#include "glyph/GlyphErrors.h"
-#include "glyph/StrokeScript.h"
+#include "block/Utf8Reader.h"
+#include "qv/FontChain.h"
 #include "qv/VelDefaultFont.h"
 #include "qv/VelFontMap.h"
 #include "text/Metrics.h"
-#include "text/ShiftJis.h"
 
 namespace qv {
 namespace {
 
 using detail::BlockLine;
 using detail::BlockUnit;
-using detail::Orientation;
-
-bool IsAsciiDigit(unsigned char b) { return b >= '0' && b <= '9'; }
+using detail::CellShift;
 
 // Where glyphs sit in a vertical column's 34-unit cell (the 30 x 32 glyph
 // cell centred across the column), relative to the column's left edge and
@@ -32,136 +31,8 @@ constexpr std::int32_t kTurnedX = 1;                        // 32 high in 34, tu
 constexpr std::int32_t kTurnedTop = detail::kGlyphOffsetX;  // a turned glyph's X 0, below the top
 constexpr std::int32_t kStopShiftX = 16;                    // 、。，． to the upper right
 constexpr std::int32_t kStopShiftY = 20;
-constexpr std::int32_t kSmallKanaShift = 3;  // small kana right and up
-
-// The first reservation of the flat segment list, per byte of text: the
-// built-in font averages about 6 segments per byte of Japanese text.
-constexpr std::size_t kSegmentsPerByte = 8;
-
-// A glyph as found in the font: its code, its character's first byte and
-// its segments in the flat list.
-struct Found {
-  std::int32_t code;
-  std::uint32_t byteOffset;
-  std::uint32_t firstSegment;
-  std::uint32_t segmentCount;
-};
-
-// Pass 1: the text's units and their glyphs, looked up and decoded in text
-// order (so the first missing glyph is the one reported), the paragraphs
-// broken into lines as they end.
-class Reader {
- public:
-  Reader(const char* text, const TextBlockOptions& options, const VelFontMap& font,
-         std::vector<Segment2i>& segments)
-      : bytes_(reinterpret_cast<const unsigned char*>(text)),
-        len_(static_cast<std::uint32_t>(std::strlen(text))),
-        options_(options),
-        font_(font),
-        segments_(segments) {
-    units.reserve(len_);
-    found.reserve(len_);
-  }
-
-  void Read() {
-    const std::uint32_t combine =
-        options_.writingMode == WritingMode::kVertical
-            ? static_cast<std::uint32_t>(std::max(options_.combineDigits, 0))
-            : 0;
-    std::uint32_t paragraphUnit = 0;
-    std::uint32_t paragraphByte = 0;
-    std::uint32_t longDigitsEnd = 0;  // digits before this are turned one by one
-    for (std::uint32_t pos = 0; pos < len_;) {
-      const unsigned char b = bytes_[pos];
-      if (detail::IsShiftJisLeadByte(b)) {
-        // The trail byte may be the terminating NUL; nothing beyond it is read.
-        const std::int32_t code = detail::ShiftJisToJis(b, bytes_[pos + 1]);
-        LookUp(code, pos);
-        const std::uint32_t end = std::min(pos + 2, len_);
-        AddUnit(pos, end, 1, detail::kDoubleAdvance, detail::CharClassOf(code, true),
-                BlockUnit::kGlyph, true);
-        pos = end;
-      } else if (detail::IsLineBreakByte(b)) {
-        const auto unitCount = static_cast<std::uint32_t>(units.size());
-        detail::BreakParagraph(units, paragraphUnit, unitCount, paragraphByte, options_, lines);
-        paragraphUnit = unitCount;
-        pos += pos + 1 < len_ && detail::IsLineBreakByte(bytes_[pos + 1]) ? 2 : 1;
-        paragraphByte = pos;
-      } else if (b == '\t') {
-        LookUp(0x20, pos);
-        found.push_back(found.back());  // the second space shares the first one's segments
-        AddUnit(pos, pos + 1, 2, detail::kTabAdvance, detail::CharClassOf(0x20, false),
-                BlockUnit::kSpace, false);
-        ++pos;
-      } else if (combine != 0 && IsAsciiDigit(b) && pos >= longDigitsEnd) {
-        std::uint32_t end = pos;
-        while (end < len_ && IsAsciiDigit(bytes_[end])) ++end;
-        if (end - pos > combine) {
-          longDigitsEnd = end;  // too long to combine: turned like other letters
-          continue;
-        }
-        for (std::uint32_t i = pos; i < end; ++i) LookUp(bytes_[i], i);
-        AddUnit(pos, end, end - pos, kColumnWidth, detail::CharClassOf(b, false),
-                BlockUnit::kDigits, false);
-        pos = end;
-      } else {
-        LookUp(b, pos);
-        AddUnit(pos, pos + 1, 1, detail::kSingleAdvance, detail::CharClassOf(b, false),
-                b == ' ' ? BlockUnit::kSpace : BlockUnit::kGlyph, false);
-        ++pos;
-      }
-    }
-    if (len_ != 0)
-      detail::BreakParagraph(units, paragraphUnit, static_cast<std::uint32_t>(units.size()),
-                             paragraphByte, options_, lines);
-  }
-
-  std::vector<BlockUnit> units;
-  std::vector<Found> found;  // per glyph
-  std::vector<BlockLine> lines;
-
- private:
-  void LookUp(std::int32_t code, std::uint32_t pos) {
-    if (!font_.HasBuffer()) throw detail::FontNotInitialized();
-    const std::string* script = font_.GetStrokeScript(code);
-    if (script == nullptr) throw detail::GlyphNotFound(code);
-    // The decoder reserves exactly what it appends; growing here first keeps
-    // the flat list's growth geometric, from a guess by the text's length.
-    const std::size_t size = segments_.size();
-    if (segments_.capacity() - size < script->size())
-      segments_.reserve(
-          std::max({2 * segments_.capacity(), size + script->size(), kSegmentsPerByte * len_}));
-    detail::DecodeStrokeScript(*script, segments_);
-    // Fields stored one by one: a temporary copied in whole would be read
-    // back wider than it was written, which stalls the store forwarding.
-    Found& f = found.emplace_back();
-    f.code = code;
-    f.byteOffset = pos;
-    f.firstSegment = static_cast<std::uint32_t>(size);
-    f.segmentCount = static_cast<std::uint32_t>(segments_.size() - size);
-  }
-
-  // A unit of the last glyphs found.
-  void AddUnit(std::uint32_t begin, std::uint32_t end, std::uint32_t glyphs, std::int32_t advance,
-               std::uint16_t charClass, BlockUnit::Kind kind, bool multibyte) {
-    BlockUnit& u = units.emplace_back();
-    u.begin = begin;
-    u.end = end;
-    u.firstGlyph = static_cast<std::uint32_t>(found.size()) - glyphs;
-    u.glyphCount = glyphs;
-    u.advance = advance;
-    u.charClass = charClass;
-    u.kind = kind;
-    u.multibyte = multibyte;
-    u.asciiWord = !multibyte && bytes_[begin] > 0x20 && bytes_[begin] < 0x7F;
-  }
-
-  const unsigned char* bytes_;
-  std::uint32_t len_;
-  const TextBlockOptions& options_;
-  const VelFontMap& font_;
-  std::vector<Segment2i>& segments_;
-};
+constexpr std::int32_t kSmallKanaShiftX = 6;  // small kana: ink centre right of the cell's
+constexpr std::int32_t kSmallKanaShiftY = 8;  // and above it
 
 // Pass 2: each line's offset along itself by the alignment, and the block's
 // extent along the lines.
@@ -185,24 +56,36 @@ double Align(const std::vector<BlockLine>& lines, const TextBlockOptions& option
   return extent;
 }
 
+// The space added between lines: lineGap when it is finite and above 0.
+double LineGap(const TextBlockOptions& options) {
+  return std::isfinite(options.lineGap) && options.lineGap > 0.0f
+             ? static_cast<double>(options.lineGap)
+             : 0.0;
+}
+
 // Pass 3: the placed glyphs of the lines, in text order; the glyphs of
 // dropped spaces are left out.
 class Placer {
  public:
-  Placer(const Reader& read, std::vector<PlacedGlyph>& glyphs,
+  Placer(const std::vector<detail::FoundGlyph>& found, const detail::UnitBuilder& units,
+         std::vector<PlacedGlyph>& glyphs,
          std::vector<std::pair<std::uint32_t, std::uint32_t>>& glyphSegments)
-      : read_(read), glyphs_(glyphs), glyphSegments_(glyphSegments) {
-    glyphs_.resize(read.found.size());
-    glyphSegments_.resize(read.found.size());
+      : found_(found),
+        units_(units.units),
+        lines_(units.lines),
+        glyphs_(glyphs),
+        glyphSegments_(glyphSegments) {
+    glyphs_.resize(found_.size());
+    glyphSegments_.resize(found_.size());
   }
 
   // Line k from its left at y (cell origins at (2 + pen, y)): exactly
   // VelString's places when x is 0.
   void Horizontal(std::uint32_t k, double x, double y) {
-    const BlockLine& line = read_.lines[k];
+    const BlockLine& line = lines_[k];
     std::int64_t pen = detail::kGlyphOffsetX;
     for (std::uint32_t i = line.firstUnit; i < line.endUnit; ++i) {
-      const BlockUnit& u = read_.units[i];
+      const BlockUnit& u = units_[i];
       for (std::uint32_t g = 0; g < u.glyphCount; ++g)
         Place(u.firstGlyph + g, k,
               x + static_cast<double>(pen + std::int64_t{g} * detail::kSingleAdvance), y, 0, 1.0);
@@ -212,19 +95,19 @@ class Placer {
 
   // Column k from its left edge, its first cell's top at top.
   void Vertical(std::uint32_t k, double left, double top) {
-    const BlockLine& line = read_.lines[k];
+    const BlockLine& line = lines_[k];
     for (std::uint32_t i = line.firstUnit; i < line.endUnit; ++i) {
-      const BlockUnit& u = read_.units[i];
-      const Orientation orientation = detail::OrientationOf(u.charClass);
-      if (u.kind == BlockUnit::kDigits) {
+      const BlockUnit& u = units_[i];
+      if (u.glyphCount == 0) {
+        // a character that draws nothing and takes no room
+      } else if (u.kind == BlockUnit::kDigits) {
         Digits(u, k, left, top);
-      } else if (!u.multibyte || orientation == Orientation::kRotated ||
-                 orientation == Orientation::kRotatedVertical) {
+      } else if (detail::IsTurned(u.charClass)) {
         for (std::uint32_t g = 0; g < u.glyphCount; ++g)
           Place(u.firstGlyph + g, k, left + kTurnedX,
                 top - kTurnedTop - static_cast<double>(g) * detail::kSingleAdvance, 1, 1.0);
       } else {
-        Upright(u, k, left, top, orientation);
+        Upright(u, k, left, top);
       }
       top -= u.advance;
     }
@@ -249,23 +132,23 @@ class Placer {
             top - kColumnWidth, 0, scale);
   }
 
-  void Upright(const BlockUnit& u, std::uint32_t k, double left, double top,
-               Orientation orientation) {
+  void Upright(const BlockUnit& u, std::uint32_t k, double left, double top) {
     double dx = 0;
     double dy = 0;
-    if (orientation == Orientation::kUprightShifted && (u.charClass & detail::kHang) != 0) {
+    const CellShift shift = detail::CellShiftOf(u.charClass);
+    if (shift == CellShift::kStop) {
       dx = kStopShiftX;
       dy = kStopShiftY;
-    } else if (orientation == Orientation::kUprightShifted &&
-               (u.charClass & detail::kStrictOnly) != 0) {
-      dx = dy = kSmallKanaShift;
+    } else if (shift == CellShift::kSmallKana) {
+      dx = kSmallKanaShiftX;
+      dy = kSmallKanaShiftY;
     }
     Place(u.firstGlyph, k, left + kUprightX + dx, top - kColumnWidth + dy, 0, 1.0);
   }
 
   void Place(std::uint32_t glyph, std::uint32_t line, double x, double y, int turns,
              double scaleX) {
-    const Found& f = read_.found[glyph];
+    const detail::FoundGlyph& f = found_[glyph];
     PlacedGlyph& g = glyphs_[kept_];
     g.code = f.code;
     g.byteOffset = f.byteOffset;
@@ -274,12 +157,16 @@ class Placer {
     g.y = static_cast<float>(y);
     g.quarterTurns = turns;
     g.scaleX = static_cast<float>(scaleX);
+    g.font = f.font;
+    g.codePoint = f.codePoint;
     glyphSegments_[kept_] = {f.firstSegment, f.segmentCount};
     segmentTotal_ += f.segmentCount;
     ++kept_;
   }
 
-  const Reader& read_;
+  const std::vector<detail::FoundGlyph>& found_;
+  const std::vector<BlockUnit>& units_;
+  const std::vector<BlockLine>& lines_;
   std::vector<PlacedGlyph>& glyphs_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>>& glyphSegments_;
   std::size_t kept_ = 0;
@@ -293,31 +180,57 @@ TextBlock::TextBlock(const std::string& text, const TextBlockOptions& options)
 
 TextBlock::TextBlock(const std::string& text, const TextBlockOptions& options,
                      const VelFontMap& font) {
-  // Up to the first NUL, as VelString.
-  LayOut(text.c_str(), options, font);
+  // Pass 1: the text's glyphs, units and lines (block/BlockReader.h), up to
+  // the first NUL, as VelString.
+  const char* bytes = text.c_str();
+  const auto len = static_cast<std::uint32_t>(std::strlen(bytes));
+  detail::GlyphFinder found(font, m_segments, len);
+  detail::UnitBuilder units(options, len);
+  detail::ReadShiftJis(reinterpret_cast<const unsigned char*>(bytes), len, found, units);
+  Place(found.found, units, options);
 }
 
-void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const VelFontMap& font) {
-  Reader read(text, options, font, m_segments);
-  read.Read();
+TextBlock TextBlock::FromUtf8(std::string_view utf8, const TextBlockOptions& options) {
+  return FromUtf8(utf8, options, FontChain());
+}
 
+TextBlock TextBlock::FromUtf8(std::string_view utf8, const TextBlockOptions& options,
+                              const FontChain& chain) {
+  TextBlock block;
+  detail::ChainGlyphFinder found(chain, options, block.m_segments, utf8.size());
+  detail::UnitBuilder units(options, utf8.size());
+  detail::ReadUtf8(utf8, found, units);
+  block.Place(found.found, units, options);
+  block.m_replaced = found.replaced;
+  block.m_substituted = found.substituted;
+  block.m_firstReplaced = found.firstReplaced;
+  return block;
+}
+
+void TextBlock::Place(const std::vector<detail::FoundGlyph>& found,
+                      const detail::UnitBuilder& units, const TextBlockOptions& options) {
+  // Passes 2 and 3: align the lines and place their glyphs.
   std::vector<double> offsets;
-  const double extent = Align(read.lines, options, offsets);
-  const double across = static_cast<double>(read.lines.size()) * detail::kLinePitch;
+  const std::vector<BlockLine>& lines = units.lines;
+  const double extent = Align(lines, options, offsets);
+  // Lines are a pitch apart: 34 and the gap; the frame ends at the last.
+  const double gap = LineGap(options);
+  const double pitch = detail::kLinePitch + gap;
+  const double across = lines.empty() ? 0.0 : static_cast<double>(lines.size()) * pitch - gap;
   const bool vertical = options.writingMode == WritingMode::kVertical;
   m_width = static_cast<float>(vertical ? across : extent);
   m_height = static_cast<float>(vertical ? extent : across);
 
-  Placer place(read, m_glyphs, m_glyphSegments);
-  m_lines.reserve(read.lines.size());
-  for (std::uint32_t k = 0; k < read.lines.size(); ++k) {
-    m_lines.emplace_back(read.lines[k].begin, read.lines[k].end);
+  Placer place(found, units, m_glyphs, m_glyphSegments);
+  m_lines.reserve(lines.size());
+  for (std::uint32_t k = 0; k < lines.size(); ++k) {
+    m_lines.emplace_back(lines[k].begin, lines[k].end);
     if (vertical)
-      place.Vertical(k, static_cast<double>(m_width) - kColumnWidth * (k + 1.0),
+      place.Vertical(k, static_cast<double>(m_width) - kColumnWidth - pitch * k,
                      static_cast<double>(m_height) - offsets[k]);
     else
       place.Horizontal(k, offsets[k],
-                       static_cast<double>(m_height) - detail::kLinePitch * (k + 1.0));
+                       static_cast<double>(m_height) - detail::kLinePitch - pitch * k);
   }
   m_segmentTotal = static_cast<std::uint32_t>(place.Finish());
 }

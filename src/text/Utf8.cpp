@@ -1,23 +1,55 @@
 // UTF-8 to Shift_JIS, one pass, writing into a buffer sized for the worst
-// case (every output is at most as long as its input).
+// case (every output is at most as long as its input), and back.
 #include "qv/Utf8.h"
 
 #include <algorithm>
 
+#include "text/ShiftJis.h"
 #include "text/Utf8Decode.h"
 #include "text/Utf8Table.h"
 
 namespace qv {
 namespace {
 
+// The entry of table whose key (a member of the entry) is key, or nullptr.
+// table is sorted by that key.
+template <typename Key>
+const detail::UnicodeToShiftJis* Find(const detail::UnicodeToShiftJis* table, std::size_t count,
+                                      Key detail::UnicodeToShiftJis::*member, Key key) {
+  const auto* end = table + count;
+  const auto* it = std::lower_bound(
+      table, end, key,
+      [member](const detail::UnicodeToShiftJis& e, Key k) { return e.*member < k; });
+  return it != end && (*it).*member == key ? it : nullptr;
+}
+
 // Shift_JIS pair of a JIS X 0208 code point, or 0 when it has none.
 std::uint16_t LookUp(std::uint32_t codePoint) {
-  const detail::UnicodeToShiftJis* begin = detail::kUnicodeToShiftJis;
-  const detail::UnicodeToShiftJis* end = begin + detail::kUnicodeToShiftJisCount;
-  const auto* it = std::lower_bound(
-      begin, end, codePoint,
-      [](const detail::UnicodeToShiftJis& e, std::uint32_t cp) { return e.codePoint < cp; });
-  return it != end && it->codePoint == codePoint ? it->shiftJis : 0;
+  const auto* e = Find(detail::kUnicodeToShiftJis, detail::kUnicodeToShiftJisCount,
+                       &detail::UnicodeToShiftJis::codePoint, codePoint);
+  return e != nullptr ? e->shiftJis : 0;
+}
+
+// Code point of a Shift_JIS pair, or 0 when it is no character.
+std::uint32_t LookUpPair(std::uint16_t pair) {
+  const auto* e = Find(detail::kShiftJisToUnicode, detail::kShiftJisToUnicodeCount,
+                       &detail::UnicodeToShiftJis::shiftJis, pair);
+  return e != nullptr ? e->codePoint : 0;
+}
+
+// Appends the UTF-8 form of a code point below U+10000 (all a Shift_JIS text
+// holds).
+void AppendUtf8(std::uint32_t codePoint, std::string& out) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | (codePoint >> 6));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (codePoint >> 12));
+    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  }
 }
 
 }  // namespace
@@ -61,6 +93,41 @@ Utf8Conversion ConvertUtf8ToShiftJis(std::string_view utf8, std::string& out, ch
     i += sequence.length;
   }
   out.resize(static_cast<std::size_t>(dst - first));
+  return result;
+}
+
+Utf8Conversion ConvertShiftJisToUtf8(std::string_view shiftJis, std::string& out,
+                                     std::string_view replacement) {
+  Utf8Conversion result{0, std::string_view::npos};
+  out.clear();
+  out.reserve(shiftJis.size() * 3);  // no character grows more, but a long replacement
+  const auto* src = reinterpret_cast<const unsigned char*>(shiftJis.data());
+  const std::size_t size = shiftJis.size();
+  const auto replace = [&](std::size_t at) {
+    out += replacement;
+    if (result.replaced++ == 0) result.firstReplaced = at;
+  };
+  for (std::size_t i = 0; i < size;) {
+    const unsigned char b = src[i];
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+    } else if (b >= 0xA1 && b <= 0xDF) {
+      AppendUtf8(b - 0xA1 + 0xFF61, out);
+      ++i;
+    } else if (detail::IsShiftJisLeadByte(b) && i + 1 < size) {
+      const std::uint32_t codePoint = LookUpPair(static_cast<std::uint16_t>(b << 8 | src[i + 1]));
+      if (codePoint != 0) {
+        AppendUtf8(codePoint, out);
+      } else {
+        replace(i);
+      }
+      i += 2;
+    } else {
+      replace(i);  // 0x80, 0xA0, 0xFD-0xFF, or a lead byte at the end
+      ++i;
+    }
+  }
   return result;
 }
 

@@ -16,4 +16,10 @@ struct UnicodeToShiftJis {
 extern const std::size_t kUnicodeToShiftJisCount;
 extern const UnicodeToShiftJis kUnicodeToShiftJis[];
 
+// The same pairs sorted by Shift_JIS pair, each pair once, with the code
+// point the JIS mapping gives it (the Windows or other form only where JIS
+// has none).
+extern const std::size_t kShiftJisToUnicodeCount;
+extern const UnicodeToShiftJis kShiftJisToUnicode[];
+
 }  // namespace qv::detail

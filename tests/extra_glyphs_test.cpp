@@ -1,0 +1,186 @@
+// The extra built-in glyphs (data/stroke-font-extra.txt), read through the
+// library's own decoder: the records the file must hold, the cell they keep
+// to, and the strokes they share with the built-in font they are made from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TestUtil.h"
+#include "glyph/StrokeScript.h"
+
+namespace {
+
+struct Record {
+  int advance = -1;
+  std::string script;
+  std::string line;
+};
+
+using Segments = std::vector<qv::Segment2i>;
+
+// code point -> record, from the file's U+ lines; a repeated key is kept
+// under -1 so that the key test sees it.
+std::map<long, Record> ReadRecords() {
+  std::ifstream in(QVSTROKE_EXTRA_FONT_TEXT, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot open " << QVSTROKE_EXTRA_FONT_TEXT;
+  std::map<long, Record> records;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '*') continue;
+    const std::size_t comma = line.find(',');
+    const std::size_t space = line.find(' ');
+    if (line.compare(0, 2, "U+") != 0 || comma == std::string::npos || space < comma) {
+      records[-2].line = line;
+      continue;
+    }
+    Record r;
+    r.line = line;
+    r.advance = std::stoi(line.substr(comma + 1, space - comma - 1));
+    const std::size_t end = line.find(' ', space + 1);
+    r.script =
+        line.substr(space + 1, end == std::string::npos ? std::string::npos : end - space - 1);
+    const long cp = std::stol(line.substr(2, comma - 2), nullptr, 16);
+    records[records.count(cp) ? -1 : cp] = r;
+  }
+  return records;
+}
+
+const std::map<long, Record>& Records() {
+  static const std::map<long, Record> records = ReadRecords();
+  return records;
+}
+
+Segments Glyph(long cp) {
+  const auto it = Records().find(cp);
+  return it == Records().end() ? Segments{} : qvtest::Decode(it->second.script);
+}
+
+Segments BuiltinGlyph(std::int32_t code) {
+  qv::VelStrokeChar c;
+  c.Create(code, false, qvtest::BuiltinFont());
+  return qvtest::Segments(c);
+}
+
+// A segment without its direction, for comparing glyphs as drawings.
+using Stroke = std::pair<std::pair<int, int>, std::pair<int, int>>;
+std::multiset<Stroke> Strokes(const Segments& segments) {
+  std::multiset<Stroke> out;
+  for (const qv::Segment2i& s : segments) {
+    std::pair<int, int> a{s.x1, s.y1}, b{s.x2, s.y2};
+    if (b < a) std::swap(a, b);
+    out.insert({a, b});
+  }
+  return out;
+}
+
+int Top(const Segments& segments) {
+  int top = -1;
+  for (const qv::Segment2i& s : segments) top = std::max({top, s.y1, s.y2});
+  return top;
+}
+
+std::set<long> CoveredCodePoints() {
+  std::set<long> cps;
+  for (long cp = 0x100; cp <= 0x17F; ++cp) cps.insert(cp);
+  for (long cp : {0x20AC, 0x2013, 0x201A, 0x201E, 0x2039, 0x203A, 0x2022, 0x2122}) cps.insert(cp);
+  return cps;
+}
+
+TEST(ExtraGlyphs, FileHoldsEachCoveredCodePointOnceWithTheNarrowAdvance) {
+  std::set<long> keys;
+  for (const auto& [cp, record] : Records()) {
+    keys.insert(cp);
+    EXPECT_EQ(record.advance, 18) << record.line;
+    // As in the built-in font, a record ends with a space after the script.
+    EXPECT_EQ(record.line.back(), ' ') << std::hex << cp;
+  }
+  EXPECT_EQ(keys, CoveredCodePoints());
+}
+
+TEST(ExtraGlyphs, EveryGlyphDrawsInsideTheNarrowCellWithAlphabetBytesOnly) {
+  for (const auto& [cp, record] : Records()) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << cp);
+    for (unsigned char b : record.script) EXPECT_TRUE(qv::detail::IsStrokeByte(b)) << int(b);
+    const Segments segments = Glyph(cp);
+    EXPECT_FALSE(segments.empty());
+    // d with caron carries its caron into the right sidebearing.
+    const int right = cp == 0x10F ? 16 : 14;
+    for (const qv::Segment2i& s : segments) {
+      for (const auto& [x, y] : {std::pair{s.x1, s.y1}, std::pair{s.x2, s.y2}}) {
+        EXPECT_TRUE(x >= 0 && x <= right && y >= 0 && y <= 31) << x << "," << y;
+      }
+      EXPECT_FALSE(s.x1 == s.x2 && s.y1 == s.y2) << "zero-length segment";
+    }
+  }
+}
+
+TEST(ExtraGlyphs, CharactersTheFontAlreadyDrawsKeepItsGlyphs) {
+  // The font's codes 1A20-1A7F mostly follow U+00A0-U+00FF; these places
+  // hold other Latin characters, and D with stroke is drawn as its Eth.
+  const std::pair<long, std::int32_t> cases[] = {{0x160, 0x1A26},  {0x161, 0x1A34}, {0x17E, 0x1A38},
+                                                 {0x152, 0x1A3C},  {0x153, 0x1A3D}, {0x178, 0x1A3E},
+                                                 {0x20AC, 0x1A24}, {0x110, 0x1A50}};
+  for (const auto& [cp, code] : cases) {
+    EXPECT_EQ(Strokes(Glyph(cp)), Strokes(BuiltinGlyph(code))) << std::hex << cp;
+  }
+}
+
+TEST(ExtraGlyphs, MarksBelowBesideOrAcrossKeepTheBaseLetterWhole) {
+  const std::pair<long, char> cases[] = {
+      {0x104, 'A'}, {0x105, 'a'}, {0x118, 'E'}, {0x119, 'e'}, {0x12E, 'I'}, {0x172, 'U'},
+      {0x173, 'u'}, {0x122, 'G'}, {0x123, 'g'}, {0x136, 'K'}, {0x137, 'k'}, {0x13B, 'L'},
+      {0x13C, 'l'}, {0x145, 'N'}, {0x146, 'n'}, {0x156, 'R'}, {0x157, 'r'}, {0x10F, 'd'},
+      {0x13D, 'L'}, {0x13E, 'l'}, {0x165, 't'}, {0x111, 'd'}, {0x126, 'H'}, {0x127, 'h'},
+      {0x13F, 'L'}, {0x140, 'l'}, {0x141, 'L'}, {0x142, 'l'}, {0x166, 'T'}, {0x167, 't'}};
+  for (const auto& [cp, base] : cases) {
+    const std::multiset<Stroke> glyph = Strokes(Glyph(cp)), letter = Strokes(BuiltinGlyph(base));
+    EXPECT_TRUE(std::includes(glyph.begin(), glyph.end(), letter.begin(), letter.end()))
+        << std::hex << cp;
+    EXPECT_GT(glyph.size(), letter.size()) << std::hex << cp << ": no mark";
+  }
+}
+
+TEST(ExtraGlyphs, MarksAboveRiseAboveTheBaseLetter) {
+  const std::pair<long, char> cases[] = {
+      {0x100, 'A'}, {0x101, 'a'}, {0x102, 'A'}, {0x103, 'a'}, {0x106, 'C'}, {0x107, 'c'},
+      {0x108, 'C'}, {0x109, 'c'}, {0x10A, 'C'}, {0x10B, 'c'}, {0x10C, 'C'}, {0x10D, 'c'},
+      {0x10E, 'D'}, {0x112, 'E'}, {0x113, 'e'}, {0x114, 'E'}, {0x115, 'e'}, {0x116, 'E'},
+      {0x117, 'e'}, {0x11A, 'E'}, {0x11B, 'e'}, {0x11C, 'G'}, {0x11D, 'g'}, {0x11E, 'G'},
+      {0x11F, 'g'}, {0x120, 'G'}, {0x121, 'g'}, {0x123, 'g'}, {0x124, 'H'}, {0x125, 'h'},
+      {0x128, 'I'}, {0x129, 'i'}, {0x12A, 'I'}, {0x12B, 'i'}, {0x12C, 'I'}, {0x12D, 'i'},
+      {0x130, 'I'}, {0x134, 'J'}, {0x135, 'j'}, {0x139, 'L'}, {0x13A, 'l'}, {0x143, 'N'},
+      {0x144, 'n'}, {0x147, 'N'}, {0x148, 'n'}, {0x14C, 'O'}, {0x14D, 'o'}, {0x14E, 'O'},
+      {0x14F, 'o'}, {0x150, 'O'}, {0x151, 'o'}, {0x154, 'R'}, {0x155, 'r'}, {0x158, 'R'},
+      {0x159, 'r'}, {0x15A, 'S'}, {0x15B, 's'}, {0x15C, 'S'}, {0x15D, 's'}, {0x160, 'S'},
+      {0x161, 's'}, {0x164, 'T'}, {0x168, 'U'}, {0x169, 'u'}, {0x16A, 'U'}, {0x16B, 'u'},
+      {0x16C, 'U'}, {0x16D, 'u'}, {0x16E, 'U'}, {0x16F, 'u'}, {0x170, 'U'}, {0x171, 'u'},
+      {0x174, 'W'}, {0x175, 'w'}, {0x176, 'Y'}, {0x177, 'y'}, {0x178, 'Y'}, {0x179, 'Z'},
+      {0x17A, 'z'}, {0x17B, 'Z'}, {0x17C, 'z'}, {0x17D, 'Z'}, {0x17E, 'z'}};
+  for (const auto& [cp, base] : cases) {
+    const Segments glyph = Glyph(cp);
+    // Over i the mark takes the dot's place: the dotless i is the base.
+    const Segments letter = base == 'i' ? Glyph(0x131) : BuiltinGlyph(base);
+    EXPECT_GT(Top(glyph), Top(letter)) << std::hex << cp;
+    // Over a capital the mark rises above the cap height (28).
+    if (base >= 'A' && base <= 'Z') {
+      EXPECT_GE(Top(glyph), 29) << std::hex << cp;
+      // and, as in the font's own accented capitals, the letter is lowered
+      // to make room (Y alone is kept whole, as in its Latin-1 forms).
+      for (const qv::Segment2i& s : glyph) {
+        if (base != 'Y' && std::min(s.y1, s.y2) < 26) {
+          EXPECT_LE(std::max(s.y1, s.y2), 27) << std::hex << cp;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
