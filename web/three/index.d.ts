@@ -23,15 +23,20 @@ export interface StrokeTextEventMap extends Object3DEventMap {
   layout: {};
 }
 
-export interface StrokeTextParameters {
-  text?: string;
-  fontSize?: number;
+/** How a text block is laid out; lengths in world units for StrokeText, in
+ * font units (34 to a line pitch) for a label. */
+export interface BlockOptions {
   maxLength?: number;
   writingMode?: WritingMode;
   align?: TextAlign;
   lineBreaking?: LineBreaking;
   hangingPunctuation?: boolean;
   lineGap?: number;
+}
+
+export interface StrokeTextParameters extends BlockOptions {
+  text?: string;
+  fontSize?: number;
   color?: ColorRepresentation;
   opacity?: number;
   lineWidth?: number;
@@ -87,18 +92,11 @@ export class StrokeText extends Mesh<InstancedBufferGeometry, ShaderMaterial, St
   dispose(): void;
 }
 
-export interface LabelOptions {
+export interface LabelOptions extends BlockOptions {
   anchorX?: AnchorX;
   anchorY?: AnchorY;
   color?: ColorRepresentation;
   opacity?: number;
-  /** Block options, font units. */
-  maxLength?: number;
-  writingMode?: WritingMode;
-  align?: TextAlign;
-  lineBreaking?: LineBreaking;
-  hangingPunctuation?: boolean;
-  lineGap?: number;
 }
 export interface LabelChanges extends LabelOptions {
   text?: string;

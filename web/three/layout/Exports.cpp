@@ -4,7 +4,6 @@
 #include <emscripten/emscripten.h>
 
 #include "StrokeLayout.h"
-#include "qv/VelDefaultFont.h"
 
 namespace {
 
@@ -13,18 +12,26 @@ qvthree::Layout& Last() {
   return layout;
 }
 
+// The built-in font alone, replacement '?'.
+const qv::FontChain& Chain() {
+  static const qv::FontChain chain;
+  return chain;
+}
+
 }  // namespace
 
 extern "C" {
 
-/// Loads the built-in font. 1 on success.
-EMSCRIPTEN_KEEPALIVE int qv3_start() { return qv::VelDefaultFont::Initialize() ? 1 : 0; }
+/// Makes the built-in font ready (its glyphs decoded on first use). 1 when
+/// it draws '?', the replacement.
+EMSCRIPTEN_KEEPALIVE int qv3_start() { return Chain().Find(U'?') != qv::FontChain::npos ? 1 : 0; }
 
-/// Lays utf8 out: vertical (0 or 1), wrap (the longest line in font units,
-/// 0 for none), align (0 start, 1 center, 2 end), breaking (0 strict, 1
-/// normal, 2 anywhere), hanging punctuation (0 or 1), the gap between lines
-/// (font units). Returns the number of segments; the other results below.
-EMSCRIPTEN_KEEPALIVE int qv3_layout(const char* utf8, int vertical, float wrap, int align,
+/// Lays out the size bytes of UTF-8 at utf8 (NULs included): vertical (0 or
+/// 1), wrap (the longest line in font units, 0 for none), align (0 start, 1
+/// center, 2 end), breaking (0 strict, 1 normal, 2 anywhere), hanging
+/// punctuation (0 or 1), the gap between lines (font units). Returns the
+/// number of segments; the other results below.
+EMSCRIPTEN_KEEPALIVE int qv3_layout(const char* utf8, int size, int vertical, float wrap, int align,
                                     int breaking, int hanging, float lineGap) {
   qv::TextBlockOptions options;
   options.writingMode = vertical ? qv::WritingMode::kVertical : qv::WritingMode::kHorizontal;
@@ -33,7 +40,8 @@ EMSCRIPTEN_KEEPALIVE int qv3_layout(const char* utf8, int vertical, float wrap, 
   options.lineBreaking =
       static_cast<qv::LineBreaking>(breaking >= 0 && breaking <= 2 ? breaking : 0);
   options.hangingPunctuation = hanging != 0;
-  Last() = qvthree::LayOut(utf8, options, lineGap);
+  options.lineGap = lineGap;
+  Last() = qvthree::LayOut(std::string_view(utf8, size > 0 ? size : 0), options, Chain());
   return static_cast<int>(Last().segments.size() / qvthree::kFloatsPerSegment);
 }
 

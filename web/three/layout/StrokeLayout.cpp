@@ -1,38 +1,10 @@
 #include "StrokeLayout.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "PageText.h"
 #include "qv/VelException.h"
-#include "text/Metrics.h"
+#include "text/Utf8Decode.h"
 
 namespace qvthree {
 namespace {
-
-// The line (column) a segment stands on, from where it lies: every glyph's
-// strokes stay inside its line's band of the pitch.
-std::uint32_t LineOf(const float* s, const qv::TextBlock& block, bool vertical) {
-  const float across =
-      vertical ? block.GetWidth() - (s[0] + s[2]) / 2 : block.GetHeight() - (s[1] + s[3]) / 2;
-  const float line = std::floor(across / static_cast<float>(qv::detail::kLinePitch));
-  return static_cast<std::uint32_t>(
-      std::clamp(line, 0.0f, static_cast<float>(block.GetLineCount() - 1)));
-}
-
-// Moves the lines apart by gap each, keeping the frame's corner at (0, 0):
-// the first line (the top one, or the right column) moves furthest.
-void SpreadLines(Layout& out, const qv::TextBlock& block, bool vertical, float gap) {
-  const std::uint32_t last = block.GetLineCount() - 1;
-  for (std::size_t i = 0; i < out.segments.size(); i += kFloatsPerSegment) {
-    float* s = &out.segments[i];
-    const float shift = gap * static_cast<float>(last - LineOf(s, block, vertical));
-    for (int k = vertical ? 0 : 1; k < kFloatsPerSegment; k += 2) {
-      if (s[k] != kNoNeighbour) s[k] += shift;
-    }
-  }
-  (vertical ? out.width : out.height) += gap * static_cast<float>(last);
-}
 
 // Fills in each segment's neighbours (see kFloatsPerSegment) from the block's
 // line vertices (6 floats per segment).
@@ -52,16 +24,32 @@ void AddSegments(const std::vector<float>& vertices, std::vector<float>& out) {
   }
 }
 
+// The characters drawn as the replacement, each once: a glyph of the
+// replacement whose own character in the text is another one.
+std::string MissingCharacters(std::string_view utf8, const qv::TextBlock& block,
+                              char32_t replacement) {
+  std::string missing;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) {
+    const qv::PlacedGlyph& g = block.GetGlyph(i);
+    if (g.codePoint != replacement || g.byteOffset >= utf8.size()) continue;
+    const qv::detail::Utf8Sequence s = qv::detail::DecodeUtf8(bytes, utf8.size(), g.byteOffset);
+    if (s.valid && s.codePoint == replacement) continue;
+    const std::string ch =
+        s.valid ? std::string(utf8.substr(g.byteOffset, s.length)) : "\xEF\xBF\xBD";
+    if (missing.find(ch) == std::string::npos) missing += ch;
+  }
+  return missing;
+}
+
 }  // namespace
 
-Layout LayOut(std::string_view utf8, const qv::TextBlockOptions& options, float lineGap) {
+Layout LayOut(std::string_view utf8, const qv::TextBlockOptions& options,
+              const qv::FontChain& chain) {
   Layout out;
-  const qvweb::PageText text = qvweb::PreparePageText(utf8);
-  out.replaced = text.replaced;
-  out.missing = text.missing;
   qv::TextBlock block;
   try {
-    block = qv::TextBlock(text.shiftJis, options);
+    block = qv::TextBlock::FromUtf8(utf8, options, chain);
   } catch (const qv::VelException& e) {
     out.error = e.message;
     return out;
@@ -72,10 +60,8 @@ Layout LayOut(std::string_view utf8, const qv::TextBlockOptions& options, float 
   out.width = block.GetWidth();
   out.height = block.GetHeight();
   out.lines = block.GetLineCount();
-  const bool vertical = options.writingMode == qv::WritingMode::kVertical;
-  if (std::isfinite(lineGap) && lineGap > 0.0f && out.lines > 1) {
-    SpreadLines(out, block, vertical, lineGap);
-  }
+  out.replaced = block.GetReplacedCount();
+  out.missing = MissingCharacters(utf8, block, chain.GetReplacement());
   return out;
 }
 

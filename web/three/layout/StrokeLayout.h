@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qv/FontChain.h"
 #include "qv/TextBlock.h"
 
 namespace qvthree {
@@ -25,18 +26,20 @@ struct Layout {
   float width = 0.0f;
   float height = 0.0f;
   std::uint32_t lines = 0;
-  /// Characters the built-in font cannot draw, drawn as '?': counted each
-  /// time they occur, and each once in UTF-8, in order of appearance.
+  /// Characters no font of the chain draws, drawn as its replacement:
+  /// counted each time they occur (each ill-formed piece of UTF-8 too), and
+  /// each once in UTF-8, in order of appearance (an ill-formed piece as
+  /// U+FFFD).
   std::uint32_t replaced = 0;
   std::string missing;
   /// The layout's exception message, or "" (the layout is then empty).
   std::string error;
 };
 
-/// Lays utf8 out with the default font (which must be initialized) as a
-/// TextBlock with options, each line (column) lineGap font units further
-/// from the one before than the block's own pitch. A lineGap that is not
-/// finite counts as 0. Throws only std::bad_alloc.
-Layout LayOut(std::string_view utf8, const qv::TextBlockOptions& options, float lineGap);
+/// Lays utf8 out as TextBlock::FromUtf8 does with options and chain.
+/// Throws only std::bad_alloc and std::length_error (a text of 4 GiB or
+/// more).
+Layout LayOut(std::string_view utf8, const qv::TextBlockOptions& options,
+              const qv::FontChain& chain);
 
 }  // namespace qvthree

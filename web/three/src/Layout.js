@@ -9,16 +9,58 @@ export const kFloatsPerSegment = 8;
 /** Font units from one line to the next, and a double-byte character's advance. */
 export const kLinePitch = 34;
 
-const kModes = ['horizontal', 'vertical'];
-const kAligns = ['start', 'center', 'end'];
-const kBreaking = ['strict', 'normal', 'anywhere'];
+// What each named option may be; the index is the layout module's number.
+const kChoices = {
+  writingMode: ['horizontal', 'vertical'],
+  align: ['start', 'center', 'end'],
+  lineBreaking: ['strict', 'normal', 'anywhere'],
+};
+// Where an anchor sits on a frame, as a fraction of its width or height.
+const kAnchors = {
+  anchorX: {left: 0, center: 0.5, right: 1},
+  anchorY: {bottom: 0, middle: 0.5, top: 1},
+};
+
+/** The fraction of the frame's width (anchorX) or height (anchorY) that an
+ * anchor's name stands for; RangeError for another name. */
+export function anchorFraction(key, value) {
+  const f = kAnchors[key][value];
+  if (f === undefined) {
+    throw new RangeError(`qvstroke: ${key} is one of ${Object.keys(kAnchors[key]).join(', ')}, ` +
+                         `not ${value}`);
+  }
+  return f;
+}
+
+/** A layout option's value as the layout takes it; RangeError for one it
+ * cannot take (fontSize above 0, maxLength and lineGap at least 0, finite). */
+export function checkOption(key, value) {
+  if (key === 'hangingPunctuation') return Boolean(value);
+  if (kChoices[key]) {
+    if (!kChoices[key].includes(value)) {
+      throw new RangeError(`qvstroke: ${key} is one of ${kChoices[key].join(', ')}, not ${value}`);
+    }
+    return value;
+  }
+  const n = Number(value);
+  const least = key === 'fontSize' ? Number.MIN_VALUE : 0;
+  if (!(Number.isFinite(n) && n >= least)) {
+    throw new RangeError(`qvstroke: ${key} must be a finite number ` +
+                         `${key === 'fontSize' ? 'above' : 'of at least'} 0, not ${value}`);
+  }
+  return n;
+}
+
+/** The block options a layout takes. */
+export const kBlockOptions = ['maxLength', 'writingMode', 'align', 'lineBreaking',
+                              'hangingPunctuation', 'lineGap'];
 
 let module = null;
 let loading = null;
 const waiting = new Set();
 
 /**
- * Loads the layout module and its built-in font once; later calls return
+ * Loads the layout module once; later calls return
  * the same promise. options.wasmUrl: where qvstroke-layout.wasm is, by
  * default beside qvstroke-layout.js (or beside the bundle that holds it).
  */
@@ -47,11 +89,7 @@ export function whenReady(object) {
   waiting.add(object);
 }
 
-function choice(names, value, what) {
-  const index = names.indexOf(value ?? names[0]);
-  if (index < 0) throw new RangeError(`qvstroke: ${what} is one of ${names.join(', ')}, not ${value}`);
-  return index;
-}
+const choice = (key, value) => kChoices[key].indexOf(checkOption(key, value ?? kChoices[key][0]));
 
 /**
  * Lays text out with the block options (font units); null before init()
@@ -61,17 +99,16 @@ function choice(names, value, what) {
 export function layOut(text, options = {}) {
   if (!module) return null;
   const m = module;
-  const mode = choice(kModes, options.writingMode, 'writingMode');
-  const align = choice(kAligns, options.align, 'align');
-  const breaking = choice(kBreaking, options.lineBreaking, 'lineBreaking');
-  // A NUL would end the C string: it stands for nothing in a text.
-  const utf8 = String(text ?? '').replaceAll('\0', '');
-  const size = m.lengthBytesUTF8(utf8) + 1;
-  const pointer = m._malloc(size);
+  const mode = choice('writingMode', options.writingMode);
+  const align = choice('align', options.align);
+  const breaking = choice('lineBreaking', options.lineBreaking);
+  const utf8 = String(text ?? '');
+  const length = m.lengthBytesUTF8(utf8);
+  const pointer = m._malloc(length + 1);
   let count = 0;
   try {
-    m.stringToUTF8(utf8, pointer, size);
-    count = m._qv3_layout(pointer, mode, Number(options.maxLength) || 0, align, breaking,
+    m.stringToUTF8(utf8, pointer, length + 1);
+    count = m._qv3_layout(pointer, length, mode, Number(options.maxLength) || 0, align, breaking,
                           options.hangingPunctuation ? 1 : 0, Number(options.lineGap) || 0);
   } finally {
     m._free(pointer);

@@ -3,23 +3,14 @@
 import * as THREE from 'three';
 
 import {cornerGeometry, labelMaterial, setViewport} from './CapsuleMaterial.js';
-import {isReady, kFloatsPerSegment, kLinePitch, layOut, whenReady} from './Layout.js';
+import {anchorFraction, checkOption, isReady, kBlockOptions, kFloatsPerSegment, kLinePitch,
+        layOut, whenReady} from './Layout.js';
 
 // Floats per segment in the instance buffer: the segment and its neighbours
 // (from the label's anchor point), the anchor, the colour (RGBA).
 const kStride = kFloatsPerSegment + 3 + 4;
-const kAnchorX = {left: 0, center: 0.5, right: 1};
-const kAnchorY = {bottom: 0, middle: 0.5, top: 1};
 const kNone = -1e8;
 const _color = new THREE.Color();
-
-function fraction(table, value, what) {
-  const f = table[value];
-  if (f === undefined) {
-    throw new RangeError(`qvstroke: ${what} is one of ${Object.keys(table).join(', ')}, not ${value}`);
-  }
-  return f;
-}
 
 /**
  * Labels at points of the object's frame (the world, when the object is not
@@ -125,15 +116,14 @@ export class StrokeLabels extends THREE.Mesh {
         if (Array.isArray(value)) label.position.fromArray(value);
         else label.position.copy(value);
       } else if (key === 'anchorX' || key === 'anchorY') {
-        fraction(key === 'anchorX' ? kAnchorX : kAnchorY, value, key);
+        anchorFraction(key, value);
         label[key] = value;
       } else if (key === 'color') {
         label.color.set(value);
       } else if (key === 'opacity') {
         label.opacity = Number(value);
-      } else if (['maxLength', 'writingMode', 'align', 'lineBreaking', 'hangingPunctuation',
-                  'lineGap'].includes(key)) {
-        label.block[key] = value;
+      } else if (kBlockOptions.includes(key)) {
+        label.block[key] = checkOption(key, value);
         label.layout = null;
       } else {
         throw new RangeError(`qvstroke: a label has no option ${key}`);
@@ -190,8 +180,8 @@ export class StrokeLabels extends THREE.Mesh {
     for (const label of this._labels.values()) {
       const {segments: s, width, height} = label.layout;
       // Font units from the anchor point, Y up.
-      const dx = fraction(kAnchorX, label.anchorX) * width;
-      const dy = fraction(kAnchorY, label.anchorY) * height;
+      const dx = anchorFraction('anchorX', label.anchorX) * width;
+      const dy = anchorFraction('anchorY', label.anchorY) * height;
       const p = label.position;
       this.boundingBox.expandByPoint(p);
       _color.copy(label.color);

@@ -2,45 +2,16 @@
 import * as THREE from 'three';
 
 import {cornerGeometry, setViewport, textMaterial} from './CapsuleMaterial.js';
-import {isReady, kFloatsPerSegment, kLinePitch, layOut, whenReady} from './Layout.js';
+import {anchorFraction, checkOption, isReady, kBlockOptions, kFloatsPerSegment, kLinePitch,
+        layOut, whenReady} from './Layout.js';
 
 // Layout options: a change lays the text out again.
-const kLayoutKeys = ['text', 'fontSize', 'maxLength', 'writingMode', 'align', 'lineBreaking',
-                     'hangingPunctuation', 'lineGap'];
-// Where the anchor sits in the frame, as fractions of its width and height.
-const kAnchorX = {left: 0, center: 0.5, right: 1};
-const kAnchorY = {bottom: 0, middle: 0.5, top: 1};
-// What each layout option may be.
-const kChoices = {writingMode: ['horizontal', 'vertical'], align: ['start', 'center', 'end'],
-                  lineBreaking: ['strict', 'normal', 'anywhere']};
-
-function checked(key, value) {
-  if (key === 'text') return String(value ?? '');
-  if (key === 'hangingPunctuation') return Boolean(value);
-  if (kChoices[key]) {
-    if (!kChoices[key].includes(value)) {
-      throw new RangeError(`qvstroke: ${key} is one of ${kChoices[key].join(', ')}, not ${value}`);
-    }
-    return value;
-  }
-  const n = Number(value);
-  const fine = key === 'fontSize' ? Number.isFinite(n) && n > 0 : Number.isFinite(n) && n >= 0;
-  if (!fine) throw new RangeError(`qvstroke: ${key} must be a finite number ${key === 'fontSize' ? 'above' : 'of at least'} 0, not ${value}`);
-  return n;
-}
+const kLayoutKeys = ['text', 'fontSize', ...kBlockOptions];
 
 const _inverse = new THREE.Matrix4();
 const _ray = new THREE.Ray();
 const _point = new THREE.Vector3();
 const _plane = new THREE.Plane(new THREE.Vector3(0, 0, 1), 0);
-
-function anchorFraction(table, value, what) {
-  const f = table[value];
-  if (f === undefined) {
-    throw new RangeError(`qvstroke: ${what} is one of ${Object.keys(table).join(', ')}, not ${value}`);
-  }
-  return f;
-}
 
 /**
  * A text block drawn as anti-aliased strokes of a fixed width in screen
@@ -89,13 +60,13 @@ export class StrokeText extends THREE.Mesh {
 
   get anchorX() { return this._anchorX; }
   set anchorX(value) {
-    anchorFraction(kAnchorX, value, 'anchorX');
+    anchorFraction('anchorX', value);
     this._anchorX = value;
     this._placeFrame();
   }
   get anchorY() { return this._anchorY; }
   set anchorY(value) {
-    anchorFraction(kAnchorY, value, 'anchorY');
+    anchorFraction('anchorY', value);
     this._anchorY = value;
     this._placeFrame();
   }
@@ -155,8 +126,8 @@ export class StrokeText extends THREE.Mesh {
     const scale = this._layout.fontSize / kLinePitch;
     const width = this._frame.width * scale;
     const height = this._frame.height * scale;
-    const x = -anchorFraction(kAnchorX, this._anchorX, 'anchorX') * width;
-    const y = -anchorFraction(kAnchorY, this._anchorY, 'anchorY') * height;
+    const x = -anchorFraction('anchorX', this._anchorX) * width;
+    const y = -anchorFraction('anchorY', this._anchorY) * height;
     this.material.uniforms.uFrame.value.set(scale, x, y);
     this.textWidth = width;
     this.textHeight = height;
@@ -237,7 +208,7 @@ for (const key of kLayoutKeys) {
   Object.defineProperty(StrokeText.prototype, key, {
     get() { return this._layout[key]; },
     set(value) {
-      const v = checked(key, value);
+      const v = key === 'text' ? String(value ?? '') : checkOption(key, value);
       if (this._layout[key] === v) return;
       this._layout[key] = v;
       this._dirty = true;

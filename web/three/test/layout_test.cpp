@@ -3,8 +3,9 @@
 // shader needs, the line gap and the replaced characters.
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StrokeLayout.h"
@@ -18,6 +19,10 @@ using qvthree::kNoNeighbour;
 class ThreeLayoutTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(qv::VelDefaultFont::Initialize()); }
+  // Lays utf8 out with the default chain.
+  static qvthree::Layout LayOut(std::string_view utf8, const qv::TextBlockOptions& options = {}) {
+    return qvthree::LayOut(utf8, options, qv::FontChain());
+  }
 };
 
 qv::TextBlockOptions Options(qv::WritingMode mode, float wrap) {
@@ -40,7 +45,7 @@ TEST_F(ThreeLayoutTest, SegmentsAreTheBlocksVertexExport) {
     const qv::TextBlock block(sjis, options);
     std::vector<float> vertices;
     block.AppendLineVertices(vertices);
-    const qvthree::Layout layout = qvthree::LayOut(utf8, options, 0);
+    const qvthree::Layout layout = LayOut(utf8, options);
     ASSERT_EQ(layout.error, "");
     EXPECT_EQ(layout.width, block.GetWidth());
     EXPECT_EQ(layout.height, block.GetHeight());
@@ -60,7 +65,7 @@ TEST_F(ThreeLayoutTest, SegmentsAreTheBlocksVertexExport) {
 TEST_F(ThreeLayoutTest, NeighboursAreTheSegmentsSharingAnEnd) {
   // ロ is one closed stroke: each of its segments joins the ones before and
   // after it; 二 is two strokes that share no point.
-  const qvthree::Layout layout = qvthree::LayOut("\xE3\x83\xAD\xE4\xBA\x8C", {}, 0);
+  const qvthree::Layout layout = LayOut("\xE3\x83\xAD\xE4\xBA\x8C");
   ASSERT_EQ(layout.error, "");
   const std::size_t count = layout.segments.size() / kFloatsPerSegment;
   std::size_t joined = 0;
@@ -84,8 +89,10 @@ TEST_F(ThreeLayoutTest, LineGapMovesEachLineAwayFromTheLast) {
   const std::string text = "A\nB\nC";
   for (const auto mode : {qv::WritingMode::kHorizontal, qv::WritingMode::kVertical}) {
     const bool vertical = mode == qv::WritingMode::kVertical;
-    const qvthree::Layout tight = qvthree::LayOut(text, Options(mode, 0), 0);
-    const qvthree::Layout wide = qvthree::LayOut(text, Options(mode, 0), 10);
+    qv::TextBlockOptions options = Options(mode, 0);
+    const qvthree::Layout tight = LayOut(text, options);
+    options.lineGap = 10;
+    const qvthree::Layout wide = LayOut(text, options);
     ASSERT_EQ(tight.lines, 3u);
     EXPECT_EQ(wide.width, tight.width + (vertical ? 20 : 0));
     EXPECT_EQ(wide.height, tight.height + (vertical ? 0 : 20));
@@ -100,29 +107,26 @@ TEST_F(ThreeLayoutTest, LineGapMovesEachLineAwayFromTheLast) {
     }
     EXPECT_EQ(shifts, (std::vector<float>{20, 10, 0})) << "vertical " << vertical;
   }
-  // Not finite or not above 0: no gap.
-  for (const float gap :
-       {-5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-    EXPECT_EQ(qvthree::LayOut(text, {}, gap).height, 3 * 34.0f) << gap;
-  }
 }
 
 TEST_F(ThreeLayoutTest, ReplacedCharactersAreCountedAndNamed) {
-  // A, an emoji, B, a hangul syllable, C, the emoji again.
-  const qvthree::Layout layout = qvthree::LayOut(
-      "A\xF0\x9F\x98\x80"
-      "B\xED\x95\x9C"
-      "C\xF0\x9F\x98\x80",
-      {}, 0);
+  // A, an emoji, '?' (the text's own), B, a hangul syllable, C, NUL, the
+  // emoji again, a lone continuation byte.
+  const std::string_view text(
+      "A\xF0\x9F\x98\x80?B\xED\x95\x9C"
+      "C\0\xF0\x9F\x98\x80\x80",
+      17);
+  const qvthree::Layout layout = LayOut(text);
   EXPECT_EQ(layout.error, "");
-  EXPECT_EQ(layout.replaced, 3u);
-  EXPECT_EQ(layout.missing, "\xF0\x9F\x98\x80\xED\x95\x9C");
-  EXPECT_EQ(layout.width, 6 * 18.0f);  // each replaced by one '?'
+  EXPECT_EQ(layout.replaced, 5u);
+  EXPECT_EQ(layout.missing, std::string("\xF0\x9F\x98\x80\xED\x95\x9C\0\xEF\xBF\xBD", 11));
+  EXPECT_EQ(layout.width, 9 * 18.0f);  // each replaced by one '?'
   EXPECT_FALSE(layout.segments.empty());
 }
 
-TEST(ThreeLayoutNoFont, AnEmptyFontIsTheLayoutsError) {
-  const qvthree::Layout layout = qvthree::LayOut("A", {}, 0);
+TEST_F(ThreeLayoutTest, AChainWithoutFontsIsTheLayoutsError) {
+  const qvthree::Layout layout = qvthree::LayOut(
+      "A", {}, qv::FontChain(std::vector<std::shared_ptr<const qv::CodePointFont>>()));
   EXPECT_EQ(layout.error, "Font is not initialized.");
   EXPECT_TRUE(layout.segments.empty());
   EXPECT_EQ(layout.width, 0.0f);

@@ -23,7 +23,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import browser_test as bt  # noqa: E402  (the demo page's test: server, browser, PNG)
 from browser_test import Failure, check  # noqa: E402
 
-TIMEOUT_S = 90
 WINDOW = (640, 480)
 
 
@@ -32,18 +31,8 @@ def run(server, out_dir, case, scale=1, **query):
     name = case if scale == 1 else f"{case}-dpr{scale}"
     params = "&".join(f"{k}={v}" for k, v in {"case": case, "report": "/report/" + name,
                                                 **query}.items())
-    browser = bt.Browser(f"http://127.0.0.1:{server.port}/test/cases.html?{params}", scale,
-                         window=WINDOW)
-    try:
-        report = server.wait("/report/" + name, TIMEOUT_S, browser)
-        exited = browser.process.poll() is not None
-    finally:
-        output = browser.close()
-    if report is None:
-        print(output[-4000:], file=sys.stderr)
-        raise Failure(f"{name}: the page posted no report " +
-                      ("before the browser exited" if exited else f"within {TIMEOUT_S} s"))
-    check(report["ok"], f"{name}: the page reports: {report['error']}")
+    report = bt.open_page(server, f"http://127.0.0.1:{server.port}/test/cases.html?{params}",
+                          name, scale, WINDOW)
     check(report["devicePixelRatio"] == scale, f"{name}: device pixel ratio "
           f"{report['devicePixelRatio']}, expected {scale}")
     for key in ("image", "first", "second"):
@@ -248,6 +237,8 @@ def check_features(report):
     check(report["events"] == 1 and report["widthAfter"] == 34,
           f"features: {report['events']} layout events, width {report['widthAfter']} after a change")
     check(report["control"] == ["", 1, "\u0001"], f"features: control character {report['control']}")
+    want = ["horizontal", 34, 0, 0, "center", 0, 0]
+    check(report["refused"] == want, f"features: bad values gave {report['refused']}, not {want}")
 
 
 def main():

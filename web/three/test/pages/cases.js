@@ -194,13 +194,34 @@ const cases = {
     t.text = 'ロ';
     t.updateMatrixWorld();
     const control = new StrokeText({text: 'A\u0001'}).sync();
+    // Values the layout cannot take are refused when set, and change nothing.
+    const refused = [];
+    for (const [key, value] of [['writingMode', 'diagonal'], ['fontSize', 0], ['maxLength', -1],
+                                ['lineGap', NaN], ['anchorX', 'middle']]) {
+      try {
+        t[key] = value;
+        refused.push(`${key} taken`);
+      } catch (e) {
+        refused.push(e instanceof RangeError ? t[key] : String(e));
+      }
+    }
+    const labels = new StrokeLabels();
+    for (const options of [{anchorY: 'center'}, {align: 'left'}]) {
+      try {
+        labels.addLabel('x', [0, 0, 0], options);
+        refused.push('label taken');
+      } catch (e) {
+        refused.push(e instanceof RangeError ? labels.labelCount : String(e));
+      }
+    }
     return {image: image(renderer), clipAt: -150, clipped: [-300, 100], fogged: [0, -100],
             near: [0, 100], extent: [4 * 68, 68],
             box: [box.min.toArray(), box.max.toArray()],
             sphere,
             hits, hitAfter: ray(10 - 10, 20 - 50),
             replaced, events, widthAfter: t.textWidth,
-            control: [control.layoutError, control.replacedCount, control.missingCharacters]};
+            control: [control.layoutError, control.replacedCount, control.missingCharacters],
+            refused};
   },
 };
 
