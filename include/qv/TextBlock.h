@@ -225,6 +225,15 @@ class QV_API TextBlock {
   /// calls of const members do not disturb it.
   const PlacedGlyph& GetGlyph(std::uint32_t index) const { return m_glyphs.at(index); }
 
+  /// The segments of glyph index on its own grid (placed as PlacedGlyph
+  /// says), in the glyph's order: .second of them from .first, valid until
+  /// the block is changed or destroyed. Throws std::out_of_range when index
+  /// >= GetGlyphCount().
+  std::pair<const Segment2i*, std::uint32_t> GetGlyphSegments(std::uint32_t index) const {
+    const std::pair<std::uint32_t, std::uint32_t>& at = m_glyphSegments.at(index);
+    return {m_segments.data() + at.first, at.second};
+  }
+
   /// Number of segments of all placed glyphs together.
   std::uint32_t GetSegmentCount() const noexcept { return m_segmentTotal; }
 
