@@ -5,17 +5,14 @@
 // unless it holds one character or ends in a hanging stop, and that an
 // unwrapped horizontal block without a line gap draws what VelString draws.
 //
-// Input: four option bytes, then the text.
-//   byte 0: bit 0 vertical, bits 1-2 alignment, bits 3-4 line breaking,
-//           bit 5 hanging punctuation, bit 6 a line gap of 17;
-//   bytes 1-2: the line length in quarter units (0: no wrapping);
-//   byte 3: combineDigits + 1 (0 and 1 turn it off).
+// Input: four option bytes (BlockOptions.h), then the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BlockOptions.h"
 #include "FuzzCheck.h"
 #include "qv/TextBlock.h"
 #include "qv/VelException.h"
@@ -94,16 +91,10 @@ std::vector<Char> Walk(const std::string& text, bool vertical, int combine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
-  qv::TextBlockOptions o;
-  o.writingMode = (data[0] & 1) ? qv::WritingMode::kVertical : qv::WritingMode::kHorizontal;
-  o.align = static_cast<qv::TextAlign>(((data[0] >> 1) & 3) % 3);
-  o.lineBreaking = static_cast<qv::LineBreaking>(((data[0] >> 3) & 3) % 3);
-  o.hangingPunctuation = (data[0] & 32) != 0;
-  o.maxLineLength = static_cast<float>(data[1] | data[2] << 8) / 4.0f;
-  o.combineDigits = static_cast<int>(data[3]) - 1;
-  o.lineGap = (data[0] & 64) != 0 ? 17.0f : 0.0f;
-  std::string text(reinterpret_cast<const char*>(data) + 4, size - 4);
+  if (size < qvfuzz::kBlockOptionBytes) return 0;
+  const qv::TextBlockOptions o = qvfuzz::BlockOptions(data);
+  std::string text(reinterpret_cast<const char*>(data) + qvfuzz::kBlockOptionBytes,
+                   size - qvfuzz::kBlockOptionBytes);
   text.resize(std::strlen(text.c_str()));  // blocks end at the first NUL
 
   qv::TextBlock block;

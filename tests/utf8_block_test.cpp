@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TestUtil.h"
+#include "unicode/Normalization.h"
 
 namespace {
 
@@ -63,6 +64,27 @@ bool operator==(const Expected& a, const Expected& b) {
 std::ostream& operator<<(std::ostream& os, const Expected& e) {
   return os << "{U+" << std::hex << static_cast<unsigned>(e.codePoint) << std::dec << ", font "
             << e.font << ", byte " << e.byteOffset << ", x " << e.x << "}";
+}
+
+// The UTF-8 of one code point.
+std::string Utf8(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
 }
 
 // A user font in the extended format, from text.
@@ -202,6 +224,49 @@ TEST(Utf8Block, ComposedAndDecomposedTextDrawTheSameSegments) {
   const qv::TextBlock block = qv::TextBlock::FromUtf8("e\xCC\x81x", Options());
   EXPECT_EQ(Glyphs(block), (std::vector<Expected>{{0xE9, 0, 0, 2}, {U'x', 0, 3, 20}}));
   EXPECT_EQ(LineRanges(block), (Ranges{{0, 4}}));
+}
+
+TEST(Utf8Block, LatinExtendedAAndEuropeanPunctuationDrawWithoutReplacement) {
+  std::vector<char32_t> cps;
+  for (char32_t cp = 0x100; cp <= 0x17F; ++cp) cps.push_back(cp);
+  for (char32_t cp : {0x20AC, 0x2013, 0x201A, 0x201E, 0x2039, 0x203A, 0x2022, 0x2122})
+    cps.push_back(cp);
+  std::uint32_t composes = 0;
+  for (const char32_t cp : cps) {
+    SCOPED_TRACE(static_cast<unsigned>(cp));
+    const qv::TextBlock block = qv::TextBlock::FromUtf8(Utf8(cp), Options());
+    ASSERT_EQ(block.GetGlyphCount(), 1u);
+    EXPECT_EQ(block.GetGlyph(0).codePoint, cp);
+    EXPECT_EQ(block.GetReplacedCount(), 0u);
+    EXPECT_GT(block.GetSegmentCount(), 0u);
+    // The decomposed spelling draws the same.
+    std::u32string parts;
+    qv::detail::AppendCanonicalDecomposition(cp, parts);
+    if (parts.size() < 2) continue;
+    ++composes;
+    std::string spelled;
+    for (const char32_t part : parts) spelled += Utf8(part);
+    EXPECT_EQ(Vertices(qv::TextBlock::FromUtf8(spelled, Options())), Vertices(block));
+  }
+  EXPECT_EQ(composes, 108u);
+}
+
+TEST(Utf8Block, MarksNfcLeavesApartKeepTheTextsOrderAndBytes) {
+  // q + acute + dot below: no composite; NFC would put the dot first, the
+  // block keeps the text's order, each mark a replacement on its own bytes.
+  const qv::TextBlock q = qv::TextBlock::FromUtf8("q\xCC\x81\xCC\xA3", Options());
+  EXPECT_EQ(Glyphs(q),
+            (std::vector<Expected>{{U'q', 0, 0, 2}, {U'?', 0, 1, 20}, {U'?', 0, 3, 38}}));
+  EXPECT_EQ(q.GetReplacedCount(), 2u);
+  // a-macron + dot below: NFC would make a-dot-below + macron out of the one
+  // a-macron, neither drawn; the text's own a-macron is drawn instead.
+  const qv::TextBlock a = qv::TextBlock::FromUtf8(
+      "\xC4\x81\xCC\xA3"
+      "b",
+      Options());
+  EXPECT_EQ(Glyphs(a),
+            (std::vector<Expected>{{0x101, 0, 0, 2}, {U'?', 0, 2, 20}, {U'b', 0, 4, 38}}));
+  EXPECT_EQ(a.GetReplacedCount(), 1u);
 }
 
 // ---- equality with the Shift_JIS block ---------------------------------
@@ -563,15 +628,7 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
   std::vector<char32_t> checked;
   for (char32_t cp = 0x20; cp < 0x10000; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    std::string utf8;
-    if (cp < 0x80) {
-      utf8 = std::string(1, static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      utf8 = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
-    } else {
-      utf8 = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-              static_cast<char>(0x80 | (cp & 0x3F))};
-    }
+    const std::string utf8 = Utf8(cp);
     std::string sjis;
     if (qv::ConvertUtf8ToShiftJis(utf8, sjis).replaced != 0 || cp == 0x7F) continue;
     const qv::TextBlock block = qv::TextBlock::FromUtf8(utf8, Options());
@@ -595,13 +652,26 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     EXPECT_EQ(block.GetWidth(), expected.GetWidth()) << std::hex << cp;
     checked.push_back(cp);
   }
-  // And Latin-1 past that: 96 code points, none of them replaced; nothing
-  // else (for now).
+  // And Latin-1 past that: 96 code points, none of them replaced; then
+  // exactly the extra glyphs, as their data file draws them.
   for (char32_t cp = 0xA0; cp <= 0xFF; ++cp) EXPECT_TRUE(font.HasGlyph(cp)) << std::hex << cp;
-  for (const char32_t cp : font.GetCodePoints())
-    EXPECT_TRUE(std::binary_search(checked.begin(), checked.end(), cp) ||
-                (cp >= 0xA0 && cp <= 0xFF))
+  qv::CodePointFont extra;
+  ASSERT_TRUE(extra.Load(QVSTROKE_EXTRA_FONT_TEXT));
+  for (const char32_t cp : font.GetCodePoints()) {
+    if (std::binary_search(checked.begin(), checked.end(), cp) || (cp >= 0xA0 && cp <= 0xFF))
+      continue;
+    const auto mine = font.GetGlyph(cp);
+    const auto theirs = extra.GetGlyph(cp);
+    ASSERT_TRUE(theirs.has_value()) << std::hex << cp;
+    EXPECT_EQ(mine->advance, theirs->advance);
+    EXPECT_EQ(std::vector<qv::Segment2i>(mine->segments, mine->segments + mine->segmentCount),
+              std::vector<qv::Segment2i>(theirs->segments, theirs->segments + theirs->segmentCount))
         << std::hex << cp;
+  }
+  const auto latin1Checked = std::count_if(checked.begin(), checked.end(),
+                                           [](char32_t cp) { return cp >= 0xA0 && cp <= 0xFF; });
+  EXPECT_EQ(font.GetGlyphCount(),
+            checked.size() + (0x100 - 0xA0 - latin1Checked) + extra.GetGlyphCount());
 }
 
 TEST(CodePointFont, SetGlyphReplacesAndChecksItsArguments) {

@@ -144,6 +144,10 @@ struct PlacedGlyph {
 ///   glyphs, 34 for wide ones, as the Shift_JIS rules give them). So a
 ///   Japanese text lays out exactly as its Shift_JIS conversion does, except
 ///   for line breaks (below).
+/// - The text is put into NFC first, so a letter and its marks draw as the
+///   composed letter when there is one (e + U+0301 as é); a composed letter
+///   starts where its base letter does. Marks left over keep their order in
+///   the text.
 /// - Byte offsets (PlacedGlyph::byteOffset, GetLineRange) are into the UTF-8
 ///   text; PlacedGlyph::font and ::codePoint say which font drew which code
 ///   point.

@@ -1,5 +1,6 @@
 #include "block/Utf8Reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -75,8 +76,8 @@ VelException ReplacementMissing(char32_t cp) {
   return VelException(text);
 }
 
-// The text's characters with the offsets they start at, in NFC.
-std::vector<NfcChar> Decode(std::string_view utf8) {
+// The text's characters with the offsets they start at, as written.
+std::vector<NfcChar> DecodeAsWritten(std::string_view utf8) {
   std::vector<NfcChar> chars;
   chars.reserve(utf8.size());
   const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -85,8 +86,40 @@ std::vector<NfcChar> Decode(std::string_view utf8) {
     chars.push_back(NfcChar{s.valid ? s.codePoint : kIllFormed, static_cast<std::uint32_t>(i)});
     i += s.length;
   }
-  NormalizeNfc(chars);
   return chars;
+}
+
+// The text's characters in NFC, in text order: marks that NFC leaves
+// uncomposed keep their order in the text, and where NFC would split one
+// character of the text into several (a composite whose mark reorders with
+// a later one, a character excluded from composition), those bytes keep
+// their characters as written, so that every character owns bytes of its
+// own.
+std::vector<NfcChar> Decode(std::string_view utf8) {
+  std::vector<NfcChar> chars = DecodeAsWritten(utf8);
+  NormalizeNfc(chars);
+  const auto byOffset = [](const NfcChar& a, const NfcChar& b) { return a.offset < b.offset; };
+  if (!std::is_sorted(chars.begin(), chars.end(), byOffset))
+    std::stable_sort(chars.begin(), chars.end(), byOffset);
+  const auto shared = [](const NfcChar& a, const NfcChar& b) { return a.offset == b.offset; };
+  if (std::adjacent_find(chars.begin(), chars.end(), shared) == chars.end()) return chars;
+
+  const std::vector<NfcChar> written = DecodeAsWritten(utf8);
+  std::vector<NfcChar> out;
+  out.reserve(chars.size());
+  for (std::size_t i = 0; i < chars.size();) {
+    if (i + 1 == chars.size() || chars[i + 1].offset != chars[i].offset) {
+      out.push_back(chars[i++]);
+      continue;
+    }
+    const std::uint32_t from = chars[i].offset;
+    while (i < chars.size() && chars[i].offset == from) ++i;
+    const std::uint32_t to =
+        i < chars.size() ? chars[i].offset : static_cast<std::uint32_t>(utf8.size());
+    auto w = std::lower_bound(written.begin(), written.end(), NfcChar{0, from}, byOffset);
+    for (; w != written.end() && w->offset < to; ++w) out.push_back(*w);
+  }
+  return out;
 }
 
 }  // namespace
@@ -172,12 +205,8 @@ void ReadUtf8(std::string_view utf8, ChainGlyphFinder& finder, UnitBuilder& unit
   if (utf8.size() >= 0xFFFFFFFFu) throw std::length_error("TextBlock::FromUtf8: text too long");
   const auto len = static_cast<std::uint32_t>(utf8.size());
   const std::vector<NfcChar> chars = Decode(utf8);
-  // Where character i ends: where the next one starts (a mark that NFC
-  // moved ahead of another keeps its own start, so never before that).
-  const auto end = [&](std::size_t i) {
-    const std::uint32_t next = i + 1 < chars.size() ? chars[i + 1].offset : len;
-    return std::max(next, chars[i].offset);
-  };
+  // Where character i ends: where the next one starts.
+  const auto end = [&](std::size_t i) { return i + 1 < chars.size() ? chars[i + 1].offset : len; };
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const char32_t cp = chars[i].cp;
     BlockChar c;

@@ -3,7 +3,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "qv/VelFontMap.h"
+#include <string>
+#include <string_view>
+
+#include "font/BuiltinFont.h"
 
 namespace qv {
 namespace {
@@ -13,10 +16,23 @@ std::shared_ptr<const CodePointFont> Checked(std::shared_ptr<const CodePointFont
   return font;
 }
 
+// The built-in font's text and the extra glyphs' text, read as one font
+// file: the coded glyphs through the built-in map, then the glyphs keyed by
+// code point.
 std::shared_ptr<const CodePointFont> MakeBuiltinFont() {
-  VelFontMap map;
-  map.CreateFontMapInternal();
-  return std::make_shared<const CodePointFont>(map);
+  std::string text;
+  text.reserve(detail::kBuiltinFontLinesBytes + detail::kBuiltinExtraLinesBytes);
+  const auto append = [&](const char* const* lines, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      text.append(lines[i]);
+      text.push_back('\n');
+    }
+  };
+  append(detail::kBuiltinFontLines, detail::kBuiltinFontLinesCount);
+  append(detail::kBuiltinExtraLines, detail::kBuiltinExtraLinesCount);
+  auto font = std::make_shared<CodePointFont>();
+  font->Load(std::string_view(text));
+  return font;
 }
 
 }  // namespace
