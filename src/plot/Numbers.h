@@ -4,6 +4,7 @@
 // the process's locale, no trailing zeros, no "-0".
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -13,10 +14,20 @@ namespace qv::detail {
 
 inline void AppendNumber(std::string& out, double v, int decimals) {
   char buffer[64];
+#ifdef __EMSCRIPTEN__
+  // Emscripten's C++ library has no floating-point to_chars; its C library
+  // formats in the C locale alone.
+  const int n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  if (n < 0 || n >= static_cast<int>(sizeof buffer)) {
+    throw std::invalid_argument("a coordinate is out of range");
+  }
+  const char* end = buffer + n;
+#else
   const std::to_chars_result r =
       std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
   if (r.ec != std::errc()) throw std::invalid_argument("a coordinate is out of range");
   const char* end = r.ptr;
+#endif
   if (decimals > 0) {
     while (end[-1] == '0') --end;
     if (end[-1] == '.') --end;

@@ -93,9 +93,12 @@ export class StrokeText extends Mesh<InstancedBufferGeometry, ShaderMaterial, St
 }
 
 export interface LabelOptions extends BlockOptions {
+  /** The point of the label's box at its position (default center, middle). */
   anchorX?: AnchorX;
   anchorY?: AnchorY;
-  color?: ColorRepresentation;
+  /** The label's own colour; null (the default): the object's. */
+  color?: ColorRepresentation | null;
+  /** Times the object's opacity (default 1). */
   opacity?: number;
 }
 export interface LabelChanges extends LabelOptions {
@@ -105,7 +108,8 @@ export interface LabelChanges extends LabelOptions {
 export interface LabelState extends LabelOptions {
   text: string;
   position: Vector3;
-  color: Color;
+  /** The label's own colour; null: the object's. */
+  color: Color | null;
   width: number;
   height: number;
   replacedCount: number;

@@ -51,7 +51,7 @@ for (let i = 0; i < count; ++i) {
   const r = Math.sqrt(1 - y * y);
   const a = i * Math.PI * (3 - Math.sqrt(5));
   const p = new THREE.Vector3(Math.cos(a) * r, y, Math.sin(a) * r).multiplyScalar(2.45);
-  labels.addLabel(`${names[i % names.length]}${i}`, p, {color: i % 10 === 0 ? 0xffd866 : 0xffffff});
+  labels.addLabel(`${names[i % names.length]}${i}`, p, i % 10 === 0 ? {color: 0xffd866} : {});
 }
 globe.add(labels);
 

@@ -89,7 +89,7 @@ const kLabelVertex = /* glsl */ `
 in vec4 aSegment;     // font units from the label's anchor point, Y up
 in vec4 aNeighbours;
 in vec3 aAnchor;      // the object's frame
-in vec4 aColor;
+in vec4 aColor;       // the label's colour (red below 0: the object's) and opacity
 uniform float uPixelsPerUnit;
 flat out vec4 vColor;
 ${kShared}
@@ -151,7 +151,7 @@ void main() {
   float before = vFar.x > -1e8 ? Coverage(p, vec4(vFar.xy, vSeg.xy)) : 0.0;
   float after = vFar.z > -1e8 ? Coverage(p, vec4(vSeg.zw, vFar.zw)) : 0.0;
   if (c <= 0.0 || c < before || c <= after) discard;
-  ${labels ? 'vec4 color = vec4(diffuse * vColor.rgb, opacity * vColor.a);'
+  ${labels ? 'vec4 color = vec4(vColor.r < 0.0 ? diffuse : vColor.rgb, opacity * vColor.a);'
            : 'vec4 color = vec4(diffuse, opacity);'}
   gl_FragColor = vec4(color.rgb, color.a * vAlpha * c);
   #include <tonemapping_fragment>

@@ -54,15 +54,15 @@ export class StrokeLabels extends THREE.Mesh {
    * Adds a label: text (UTF-8 string) at position (a Vector3 or [x, y, z]).
    * options: anchorX ('left', 'center', 'right'), anchorY ('bottom', 'middle',
    * 'top'): the point of the label's box at the position (default center,
-   * middle); color (default white, multiplied by the object's colour);
-   * opacity (default 1); and the block options of StrokeText in font units
+   * middle); color (default null: the object's colour); opacity (default
+   * 1, times the object's); and the block options of StrokeText in font units
    * (maxLength, writingMode, align, lineBreaking, hangingPunctuation,
    * lineGap). Returns the label's id.
    */
   addLabel(text, position, options = {}) {
     const id = this._nextId++;
     const label = {text: '', position: new THREE.Vector3(), anchorX: 'center', anchorY: 'middle',
-                   color: new THREE.Color(1, 1, 1), opacity: 1, block: {}, layout: null};
+                   color: null, opacity: 1, block: {}, layout: null};
     this._labels.set(id, label);
     try {
       this._change(label, {...options, text, position});
@@ -100,7 +100,7 @@ export class StrokeLabels extends THREE.Mesh {
     if (!label) return undefined;
     this.sync();
     const {text, position, anchorX, anchorY, color, opacity, block, layout} = label;
-    return {text, position: position.clone(), anchorX, anchorY, color: color.clone(), opacity,
+    return {text, position: position.clone(), anchorX, anchorY, color: color && color.clone(), opacity,
             ...block, width: layout ? layout.width : 0, height: layout ? layout.height : 0,
             replacedCount: layout ? layout.replaced : 0, missingCharacters: layout ? layout.missing : '',
             layoutError: layout ? layout.error : ''};
@@ -119,7 +119,7 @@ export class StrokeLabels extends THREE.Mesh {
         anchorFraction(key, value);
         label[key] = value;
       } else if (key === 'color') {
-        label.color.set(value);
+        label.color = value === null ? null : new THREE.Color(value);
       } else if (key === 'opacity') {
         label.opacity = Number(value);
       } else if (kBlockOptions.includes(key)) {
@@ -184,7 +184,9 @@ export class StrokeLabels extends THREE.Mesh {
       const dy = anchorFraction('anchorY', label.anchorY) * height;
       const p = label.position;
       this.boundingBox.expandByPoint(p);
-      _color.copy(label.color);
+      // No colour of its own: the shader takes the object's (red below 0).
+      if (label.color) _color.copy(label.color);
+      else _color.setRGB(-1, 0, 0);
       for (let i = 0; i < s.length; i += kFloatsPerSegment) {
         for (let k = 0; k < kFloatsPerSegment; k += 2) {
           const none = s[i + k] < kNone;

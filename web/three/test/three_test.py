@@ -206,6 +206,40 @@ def check_update(report):
           "update: the moved label's new second character is not drawn")
 
 
+def check_translucent(report, scale):
+    """At opacity 0.5 no pixel is darker than half, joins of a stroke
+    included; only where two strokes meet (an end joined to no neighbour)
+    may a pixel be blended twice. Each segment's ends are drawn, and the red
+    label is red."""
+    canvas = bt.Canvas(report["image"].png, bt.WHITE, bt.BLACK)
+    s, ppu = report["segments"], report["scale"] * scale
+    cx, cy = canvas.width / 2, canvas.height / 2
+    w, h = report["textWidth"], report["textHeight"]
+    to_px = lambda u, v: (cx + (u - w / 2) * ppu, cy - (v - h / 2) * ppu)  # noqa: E731
+    loose, joins = [], 0
+    for i in range(0, len(s), 8):
+        for end, far in ((0, 4), (2, 6)):
+            x, y = to_px(s[i + end], s[i + end + 1])
+            check(canvas.coverage[int(y)][int(x)] > 0.4, f"translucent: segment {i // 8}'s end at "
+                  f"{(x, y)} has coverage {canvas.coverage[int(y)][int(x)]:.2f}")
+            if s[i + far] < -1e8:
+                loose.append((x, y))
+            else:
+                joins += 1
+    check(joins >= 6, f"translucent: only {joins} joined ends to check")
+    reach = 6 * scale / 2 + 2
+    dark = [(x, y, c) for y, row in enumerate(canvas.coverage) for x, c in enumerate(row)
+            if c > 0.56 and not any(math.hypot(x - lx, y - ly) <= reach for lx, ly in loose)]
+    check(not dark, f"translucent: {len(dark)} pixels blended twice, first {dark[:3]}")
+    darkest = max(max(row) for row in canvas.coverage)
+    check(darkest > 0.45, f"translucent: the darkest pixel has coverage {darkest:.2f}")
+    lx, ly = report["label"]
+    box = (cx + lx * scale - 40 * scale, cy - ly * scale - 40 * scale,
+           cx + lx * scale + 40 * scale, cy - ly * scale + 40 * scale)
+    check(report["image"].count(box, "red") > 30 * scale and report["image"].count(box, "dark") == 0,
+          "translucent: the red label is not red")
+
+
 def check_features(report):
     img = report["image"]
     w, h = WINDOW
@@ -262,6 +296,8 @@ def main():
         drawn, before = check_dispose(run(server, args.out_dir, "dispose"))
         print(f"three: dispose ok (made and deleted: " + ", ".join(
             f"{k} {drawn[k] - before[k]}" for k in drawn) + ")")
+        check_translucent(run(server, args.out_dir, "translucent"), 1)
+        print("three: translucent strokes blended once ok")
         check_update(run(server, args.out_dir, "update"))
         print("three: updates redraw ok")
         check_features(run(server, args.out_dir, "features"))

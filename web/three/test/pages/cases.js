@@ -158,6 +158,20 @@ const cases = {
             removedAt: [200, -100], scale: 2};
   },
 
+  // Half-transparent strokes: every pixel blended once, joins included, so
+  // nothing is darker than the opacity allows; and a label's own colour.
+  translucent(renderer) {
+    const scene = new THREE.Scene();
+    const text = new StrokeText({text: 'ロ口', fontSize: 34 * 6, lineWidth: 6, opacity: 0.5,
+                                 anchorX: 'center', anchorY: 'middle'});
+    const labels = new StrokeLabels({fontSize: 34 * 2, lineWidth: 3});
+    labels.addLabel('ロ', [0, -180, 0], {color: 0xff0000});
+    scene.add(text, labels);
+    renderer.render(scene, flat());
+    return {image: image(renderer), segments: Array.from(text.segments), scale: 6,
+            textWidth: text.textWidth / 6, textHeight: text.textHeight / 6, label: [0, -180]};
+  },
+
   // Clipping planes, fog, bounds, raycasting and the layout's reports.
   features(renderer) {
     renderer.localClippingEnabled = true;
