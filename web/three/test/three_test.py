@@ -228,7 +228,8 @@ def check_translucent(report, scale):
                 joins += 1
     check(joins >= 6, f"translucent: only {joins} joined ends to check")
     reach = 6 * scale / 2 + 2
-    dark = [(x, y, c) for y, row in enumerate(canvas.coverage) for x, c in enumerate(row)
+    bottom = int(cy + h / 2 * ppu + reach)  # the red label stands below
+    dark = [(x, y, c) for y, row in enumerate(canvas.coverage[:bottom]) for x, c in enumerate(row)
             if c > 0.56 and not any(math.hypot(x - lx, y - ly) <= reach for lx, ly in loose)]
     check(not dark, f"translucent: {len(dark)} pixels blended twice, first {dark[:3]}")
     darkest = max(max(row) for row in canvas.coverage)
