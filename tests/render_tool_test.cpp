@@ -1,6 +1,7 @@
 // qvstroke-render run as a program: pictures it writes, and how it refuses
 // bad command lines and input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -46,7 +47,8 @@ class RenderToolTest : public testing::Test {
   }
 
   static ToolRun Tool(const std::vector<std::string>& args, const std::string& dir) {
-    std::string command = Quote(QVSTROKE_RENDER_TOOL);
+    // A tool that waits for input it will never get fails by the timeout.
+    std::string command = "timeout 120 " + Quote(QVSTROKE_RENDER_TOOL);
     for (const std::string& a : args) command += " " + Quote(a);
     const std::string errPath = dir + "/stderr.txt";
     command += " >/dev/null 2>" + Quote(errPath);
@@ -60,6 +62,19 @@ class RenderToolTest : public testing::Test {
     return run;
   }
   ToolRun Tool(const std::vector<std::string>& args) const { return Tool(args, dir_); }
+
+  // Every refusal: exit status 2, one line on stderr naming the problem, no
+  // picture written.
+  void ExpectRefused(const std::vector<std::string>& given, const std::string& says) const {
+    std::vector<std::string> args{"-o", dir_ + "/out.png"};
+    args.insert(args.end(), given.begin(), given.end());
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err.rfind("qvstroke-render: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+    EXPECT_FALSE(std::ifstream(dir_ + "/out.png").good());
+  }
 
   static bool HaveEgl(std::string& error) {
     return qvtools::HeadlessGl::Create(4, 4, qvtools::GlProfile::kCompatibility, error) != nullptr;
@@ -278,9 +293,10 @@ TEST_F(RenderToolTest, HelpNamesEveryOption) {
   std::stringstream help;
   help << in.rdbuf();
   for (const char* option :
-       {"--output", "--file", "--size", "--scale", "--angles", "--color", "--background",
-        "--line-width", "--bound", "--bound-color", "--gles", "--fixed-function", "--width",
-        "--vertical", "--align", "--line-breaking", "--shift-jis", "--hanging", "--combine-digits"})
+       {"--output",        "--file",           "--size",       "--scale",          "--angles",
+        "--color",         "--background",     "--line-width", "--bound",          "--bound-color",
+        "--gles",          "--fixed-function", "--width",      "--vertical",       "--align",
+        "--line-breaking", "--shift-jis",      "--hanging",    "--combine-digits", "--line-gap"})
     EXPECT_NE(help.str().find(option), std::string::npos) << option;
 }
 
@@ -294,18 +310,32 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderToolErrorTest : public RenderToolTest, public testing::WithParamInterface<BadCase> {};
 
-// Every refusal: exit status 2, one line on stderr naming the problem, no
-// picture written.
 TEST_P(RenderToolErrorTest, OneLineAndStatusTwo) {
-  const BadCase& c = GetParam();
-  std::vector<std::string> args{"-o", dir_ + "/out.png"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  const ToolRun run = Tool(args);
-  EXPECT_EQ(run.status, 2) << run.err;
-  EXPECT_EQ(run.err.rfind("qvstroke-render: ", 0), 0u) << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-  EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-  EXPECT_FALSE(std::ifstream(dir_ + "/out.png").good());
+  ExpectRefused(GetParam().args, GetParam().says);
+}
+
+TEST_F(RenderToolTest, ReadsOnlyRegularFilesUpToTheLimit) {
+  // A FIFO without a writer and a device that never ends are refused at
+  // once; a file of more than 16 MiB is refused, one of 16 MiB read.
+  const std::string fifo = dir_ + "/text.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ExpectRefused({"-f", fifo}, fifo + ": not a regular file");
+  ExpectRefused({"-f", "/dev/zero"}, "/dev/zero: not a regular file");
+  const std::string big = dir_ + "/big.txt";
+  ASSERT_EQ(std::system(("truncate -s 16777217 " + Quote(big)).c_str()), 0);
+  ExpectRefused({"-f", big}, "larger than 16777216 bytes");
+  // At the limit the file is read: its NUL bytes are what is refused.
+  ASSERT_EQ(std::system(("truncate -s 16777216 " + Quote(big)).c_str()), 0);
+  ExpectRefused({"-f", big}, "NUL byte");
+}
+
+TEST_F(RenderToolTest, PictureSizeIsCheckedBeforeItCanOverflow) {
+  // 1.3 million spaces at 100 pixels a unit: 2.34e9 pixels wide, more than
+  // an int holds; refused with the size, before any GL.
+  const std::string path = dir_ + "/spaces.txt";
+  std::ofstream(path, std::ios::binary) << std::string(1300000, ' ');
+  ExpectRefused({"--scale", "100", "-f", path},
+                "the picture would be 2340000032x3432 pixels; give a smaller --scale");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -363,8 +393,9 @@ TEST_F(RenderToolTest, LaysTextOutAsABlock) {
   EXPECT_EQ(p.height, 68 * 2 + 32);
 }
 
-// Hanging punctuation and digit combining, seen in the picture's size.
-TEST_F(RenderToolTest, HangingAndDigitCombiningAreTaken) {
+// Hanging punctuation, digit combining and the line gap, seen in the
+// picture's size.
+TEST_F(RenderToolTest, HangingDigitCombiningAndLineGapAreTaken) {
   REQUIRE_EGL();
   const struct {
     std::vector<std::string> args;
@@ -376,26 +407,14 @@ TEST_F(RenderToolTest, HangingAndDigitCombiningAreTaken) {
       {{"--width", "102", "\u3042\u3044\u3046\u3002"}, 68, 68},
       {{"--width", "102", "--hanging", "\u3042\u3044\u3046\u3002"}, 136, 34},
       // A kana and "12" in a column: one upright cell, or two turned digits.
-      {{"--vertical",
-        "\u3042"
-        "12"},
-       34,
-       68},
-      {{"--vertical", "--combine-digits", "2",
-        "\u3042"
-        "12"},
-       34,
-       68},
-      {{"--vertical", "--combine-digits", "0",
-        "\u3042"
-        "12"},
-       34,
-       70},
-      {{"--vertical", "--combine-digits", "1",
-        "\u3042"
-        "12"},
-       34,
-       70},
+      {{"--vertical", "\u304212"}, 34, 68},
+      {{"--vertical", "--combine-digits", "2", "\u304212"}, 34, 68},
+      {{"--vertical", "--combine-digits", "0", "\u304212"}, 34, 70},
+      {{"--vertical", "--combine-digits", "1", "\u304212"}, 34, 70},
+      // Two lines 34 + 10 apart; two columns of one kana 34 + 17 apart.
+      {{"--line-gap", "10", "A\\nB"}, 18, 78},
+      {{"--line-gap=0", "A\\nB"}, 18, 68},
+      {{"--vertical", "--width", "34", "--line-gap", "17", "\u3042\u3044"}, 85, 34},
   };
   for (const auto& c : cases) {
     const std::string out = dir_ + "/block.png";
@@ -420,6 +439,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"CombineDigitsNegative", {"--combine-digits=-1", "A"}, "'-1'"},
                     BadCase{"CombineDigitsNotWhole", {"--combine-digits", "1.5", "A"}, "whole"},
                     BadCase{"CombineDigitsMissing", {"A", "--combine-digits"}, "needs a value"},
+                    BadCase{"LineGapNegative", {"--line-gap", "-1", "A"}, "--line-gap"},
+                    BadCase{"LineGapHuge", {"--line-gap", "1e9", "A"}, "0 to 1000"},
                     BadCase{"BlockNotInTheFont", {"--width", "50", "A\x01"}, "Charcode(0x0001)"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
