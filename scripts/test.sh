@@ -31,9 +31,9 @@ ctest --test-dir build/nosimd -j "$jobs" --output-on-failure \
   -R '^(LineVertices|BoundVertices|TriangleVertices|VertexExport|LongText)\.'
 scripts/lint.sh; scripts/consumers.sh
 
-# Without the fixed-function path, in WebAssembly under node, and the demo
-# page in headless Chromium.
-scripts/gl-free.sh; scripts/wasm.sh; scripts/browser-test.sh
+# Without the fixed-function path, in WebAssembly under node, the demo page
+# and the three.js package in headless Chromium.
+scripts/gl-free.sh; scripts/wasm.sh; scripts/browser-test.sh; scripts/three.sh
 
 # Fuzzing, sanitizers and valgrind over the same sources.
 scripts/robustness.sh

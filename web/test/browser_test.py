@@ -379,15 +379,15 @@ def case_url(port, name, fragment=None, **settings):
     return f"http://127.0.0.1:{port}/index.html?{query}{hash_part}"
 
 
-def run_case(server, out_dir, name, settings, scale=1, fragment=None):
-    """Opens the page with settings (in the query, and fragment in the
-    fragment); the page's report and its canvas. Keeps the page's start-up
-    times in server.timings."""
-    url = case_url(server.port, name, fragment, **settings)
-    if len(url) > 100000:  # longer than one command-line argument may be
+def open_page(server, url, name, scale=1, window=WINDOW, extra=()):
+    """Opens url in a browser of its own and waits for the report the page
+    posts to /report/name; fails on a timeout, a browser that exits first or
+    a report that is not ok. An address longer than one command-line
+    argument may be is reached through the server's forwarding page."""
+    if len(url) > 100000:
         server.forwards[name] = url
         url = f"http://127.0.0.1:{server.port}/go/{name}"
-    browser = Browser(url, scale)
+    browser = Browser(url, scale, extra, window)
     try:
         report = server.wait("/report/" + name, TIMEOUT_S, browser)
         exited = browser.process.poll() is not None
@@ -398,6 +398,14 @@ def run_case(server, out_dir, name, settings, scale=1, fragment=None):
         raise Failure(f"{name}: the page posted no verdict " +
                       ("before the browser exited" if exited else f"within {TIMEOUT_S} s"))
     check(report["ok"], f"{name}: the page reports: {report['error']}")
+    return report
+
+
+def run_case(server, out_dir, name, settings, scale=1, fragment=None):
+    """Opens the page with settings (in the query, and fragment in the
+    fragment); the page's report and its canvas. Keeps the page's start-up
+    times in server.timings."""
+    report = open_page(server, case_url(server.port, name, fragment, **settings), name, scale)
     server.timings.append(dict(report["milestones"], firstFrame=report["firstFrameMs"]))
     png = base64.b64decode(report["image"].split(",", 1)[1])
     with open(os.path.join(out_dir, name + ".png"), "wb") as f:
