@@ -103,6 +103,7 @@ TEST(StringStorage, ChangingOneStrokeLeavesItsNeighbours) {
 TEST(StringStorage, TabsTwoSpacesAreSeparateStrokes) {
   VelString s("\t", Font());
   ASSERT_EQ(s.GetStrokeCount(), 2u);
+  EXPECT_EQ(Glyphs(s), (std::vector<std::vector<Segment2i>>{GlyphOf(' '), GlyphOf(' ')}));
   s.GetStroke(1).GetSegment(0).x2 = 3;
   EXPECT_EQ(Segments(s.GetStroke(0)), GlyphOf(' '));
   EXPECT_EQ(s.GetStroke(1).GetSegment(0).x2, 3);
