@@ -3,19 +3,16 @@
 // is on exactly one line, in order (or is a line break, or a space dropped at
 // a wrapped line's start or end), that no line is longer than the limit
 // unless it holds one character or ends in a hanging stop, and that an
-// unwrapped horizontal block draws what VelString draws.
+// unwrapped horizontal block without a line gap draws what VelString draws.
 //
-// Input: four option bytes, then the text.
-//   byte 0: bit 0 vertical, bits 1-2 alignment, bits 3-4 line breaking,
-//           bit 5 hanging punctuation;
-//   bytes 1-2: the line length in quarter units (0: no wrapping);
-//   byte 3: combineDigits + 1 (0 and 1 turn it off).
+// Input: four option bytes (BlockOptions.h), then the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "BlockOptions.h"
 #include "FuzzCheck.h"
 #include "qv/TextBlock.h"
 #include "qv/VelException.h"
@@ -27,6 +24,7 @@ namespace {
 
 bool IsSpace(unsigned char b) { return b == ' ' || b == '\t'; }
 bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
+bool IsAsciiLetter(unsigned char b) { return b > 0x20 && b < 0x7F; }
 
 // The stops and commas that may hang: 、。，． and half-width ､｡.
 bool MayHang(const std::string& text, std::size_t begin, std::size_t end) {
@@ -70,10 +68,13 @@ std::vector<Char> Walk(const std::string& text, bool vertical, int combine) {
               : pos + 1;
       out.push_back({pos, end, 0, true, false});
       pos = end;
-    } else if (vertical && combine > 0 && IsDigit(b)) {
+    } else if (vertical && combine > 0 && IsAsciiLetter(b)) {
+      // A word of digits alone, short enough, is one cell.
       std::size_t end = pos;
-      while (end < len && IsDigit(static_cast<unsigned char>(text[end]))) ++end;
-      if (end - pos <= static_cast<std::size_t>(combine)) {
+      bool digits = true;
+      for (; end < len && IsAsciiLetter(static_cast<unsigned char>(text[end])); ++end)
+        digits = digits && IsDigit(static_cast<unsigned char>(text[end]));
+      if (digits && end - pos <= static_cast<std::size_t>(combine)) {
         out.push_back({pos, end, 34, false, false});
       } else {
         for (; pos < end; ++pos) out.push_back({pos, pos + 1, 18, false, false});
@@ -90,15 +91,10 @@ std::vector<Char> Walk(const std::string& text, bool vertical, int combine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 4) return 0;
-  qv::TextBlockOptions o;
-  o.writingMode = (data[0] & 1) ? qv::WritingMode::kVertical : qv::WritingMode::kHorizontal;
-  o.align = static_cast<qv::TextAlign>(((data[0] >> 1) & 3) % 3);
-  o.lineBreaking = static_cast<qv::LineBreaking>(((data[0] >> 3) & 3) % 3);
-  o.hangingPunctuation = (data[0] & 32) != 0;
-  o.maxLineLength = static_cast<float>(data[1] | data[2] << 8) / 4.0f;
-  o.combineDigits = static_cast<int>(data[3]) - 1;
-  std::string text(reinterpret_cast<const char*>(data) + 4, size - 4);
+  if (size < qvfuzz::kBlockOptionBytes) return 0;
+  const qv::TextBlockOptions o = qvfuzz::BlockOptions(data);
+  std::string text(reinterpret_cast<const char*>(data) + qvfuzz::kBlockOptionBytes,
+                   size - qvfuzz::kBlockOptionBytes);
   text.resize(std::strlen(text.c_str()));  // blocks end at the first NUL
 
   qv::TextBlock block;
@@ -161,7 +157,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QV_FUZZ_CHECK(g.byteOffset < text.size() && owner[g.byteOffset] == static_cast<long>(g.line));
   }
 
-  if (!wrapping && !vertical && o.align == qv::TextAlign::kStart) {
+  // Lines are 34 + lineGap apart, the frame ending at the last one.
+  const float across =
+      block.GetLineCount() == 0
+          ? 0.0f
+          : 34.0f + (34.0f + o.lineGap) * static_cast<float>(block.GetLineCount() - 1);
+  QV_FUZZ_CHECK((vertical ? block.GetWidth() : block.GetHeight()) == across);
+
+  if (!wrapping && !vertical && o.align == qv::TextAlign::kStart && o.lineGap == 0.0f) {
     const qv::VelString s(text, Font());
     std::vector<float> a;
     std::vector<float> b;

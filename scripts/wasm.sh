@@ -40,6 +40,7 @@ if [ $# -eq 0 ]; then
   # system reads a directory as an empty file).
   native_only='RecordParserTest\.(Tricky|Random)LinesMatchFormattedInput'
   native_only+='|Utf8\.(EveryJisX0208CharacterAsIconvMapsIt|WindowsCodePageFormsRoundTrip)'
+  native_only+='|ShiftJisToUtf8\.(EveryJisX0208CharacterAsIconvMapsItAndBack|WindowsRow13ComesBackAsWritten)'
   native_only+='|(FontFile|HostileFile)Test\.DirectoryFailsAndEmptiesTheMap'
   native_only+='|HostileFileTest\.UnreadableFileFailsAndEmptiesTheMap'
   # The Unicode conformance data is read through bzip2, which node cannot run.

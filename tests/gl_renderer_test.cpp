@@ -9,91 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "GlCalls.h"
-#include "HeadlessGl.h"
-#include "TestUtil.h"
-#include "qv/qvstroke.h"
+#include "RendererFixture.h"
 
 namespace {
 
 using qv::GlRenderer;
+using qvtest::Glyph;
+using qvtest::kSize;
+using qvtest::MakeContext;
+using qvtest::PixelMatrix;
+using qvtest::Red;
+using qvtest::RendererTest;
 using qvtools::GlProfile;
 using qvtools::HeadlessGl;
 using TestGl = qvtools::GlCalls;
-
-constexpr int kSize = 256;
-
-// The texts here use the built-in font as the default font.
-const bool kFontLoaded = qv::VelDefaultFont::Initialize();
-
-// Font units to clip space: scale pixels per unit, the text's origin on the
-// centre of pixel (x, y); depth 0 (window depth 0.5).
-qv::Mat4 PixelMatrix(float scale, int x, int y) {
-  return {{2 * scale / kSize, 0, 0, 0, 0, 2 * scale / kSize, 0, 0, 0, 0, 1, 0,
-           2 * (x + 0.5f) / kSize - 1, 2 * (y + 0.5f) / kSize - 1, 0, 1}};
-}
-
-// A one-character text whose glyph is the given segments (font units, the
-// cell's origin at (2, 0) in the text's frame); the glyph's further segments
-// go back and forth over the last one, joined end to end, which must draw
-// as if it were there once.
-qv::VelString Glyph(std::initializer_list<qv::Segment2i> segments) {
-  qv::VelString text("W");
-  qv::VelStrokeChar& c = text.GetStroke(0);
-  std::uint32_t i = 0;
-  for (const qv::Segment2i& s : segments) c.GetSegment(i++) = s;
-  const qv::Segment2i last = *(segments.end() - 1);
-  for (bool back = true; i < c.GetNumSegments(); ++i, back = !back)
-    c.GetSegment(i) = back ? qv::Segment2i{last.x2, last.y2, last.x1, last.y1} : last;
-  return text;
-}
-
-// Red, 0-255, at window (x, y).
-int Red(const qvtools::RgbaImage& image, int x, int y) { return image.AtWindow(x, y)[0]; }
-
-std::unique_ptr<HeadlessGl> MakeContext(GlProfile profile, std::string& error) {
-  return HeadlessGl::Create(kSize, kSize, profile, error);
-}
-
-// No EGL is a skip on a developer's machine and a failure where drawing is
-// required (CI).
-#define REQUIRE_CONTEXT(gl, error) \
-  if (!(gl)) QVTEST_GL_UNAVAILABLE(error)
-
-class RendererTest : public testing::TestWithParam<GlProfile> {
- protected:
-  void SetUp() override {
-    std::string error;
-    gl_ = MakeContext(GetParam(), error);
-    REQUIRE_CONTEXT(gl_, error);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderer_ = std::make_unique<GlRenderer>(&HeadlessGl::GetProcAddress);
-    ASSERT_TRUE(renderer_->IsReady()) << renderer_->GetError();
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  }
-  void TearDown() override { renderer_.reset(); }
-
-  // Clears, draws text with style under matrix, reads the picture back.
-  qvtools::RgbaImage Render(const qv::VelString& text, const qv::Mat4& matrix,
-                            const GlRenderer::StrokeStyle& style) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    renderer_->Begin(kSize, kSize);
-    renderer_->Add(text, matrix, style);
-    renderer_->End();
-    return gl_->ReadPixels();
-  }
-
-  static GlRenderer::StrokeStyle White(float width) {
-    GlRenderer::StrokeStyle s;
-    std::fill(s.color, s.color + 4, 1.0f);
-    s.width = width;
-    return s;
-  }
-
-  std::unique_ptr<HeadlessGl> gl_;
-  std::unique_ptr<GlRenderer> renderer_;
-};
 
 TEST_P(RendererTest, ReportsItsApi) {
   EXPECT_EQ(renderer_->IsEs(), GetParam() == GlProfile::kGles3);
@@ -549,16 +478,7 @@ TEST_P(RendererTest, EndRestoresEveryStateItTouches) {
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest,
                          testing::Values(GlProfile::kCore33, GlProfile::kGles3,
                                          GlProfile::kCompatibility),
-                         [](const testing::TestParamInfo<GlProfile>& info) {
-                           switch (info.param) {
-                             case GlProfile::kCore33:
-                               return "Core33";
-                             case GlProfile::kGles3:
-                               return "Gles3";
-                             default:
-                               return "Compatibility";
-                           }
-                         });
+                         qvtest::ContextName);
 
 TEST(RendererRefusal, OldOrMissingContextsAreRefusedWithAMessage) {
   // Mesa gives its newest version for any request; its override variables,

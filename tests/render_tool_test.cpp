@@ -117,13 +117,101 @@ TEST_F(RenderToolTest, RawShiftJisFileDrawsLikeTheSameUtf8) {
   REQUIRE_EGL();
   const std::string file = dir_ + "/text.sjis";
   std::ofstream(file, std::ios::binary) << "A\r\n\x82\xA0\xB1";  // A, CR LF, hiragana a, katakana a
-  ASSERT_EQ(Tool({"-o", dir_ + "/raw.png", "--bound", "-f", file}).status, 0);
+  ASSERT_EQ(Tool({"-o", dir_ + "/raw.png", "--bound", "--shift-jis", "-f", file}).status, 0);
   ASSERT_EQ(Tool({"-o", dir_ + "/utf8.png", "--bound", "A\n\xE3\x81\x82\xEF\xBD\xB1"}).status, 0);
   const Picture raw = Read(dir_ + "/raw.png");
   const Picture utf8 = Read(dir_ + "/utf8.png");
   ASSERT_TRUE(raw.ok && utf8.ok);
   EXPECT_TRUE(raw.rgba == utf8.rgba);
   EXPECT_EQ(raw.width, (34 + 18) * 2 + 32);
+}
+
+// A file is UTF-8 unless --shift-jis says otherwise; a byte order mark in
+// front is not part of the text; the file's "\n" is no line break.
+TEST_F(RenderToolTest, FileIsReadAsUtf8) {
+  REQUIRE_EGL();
+  const std::string text = "A\r\n\xE3\x81\x82\xEF\xBD\xB1";  // A, CR LF, hiragana a, katakana a
+  const std::string plain = dir_ + "/plain.txt";
+  const std::string bom = dir_ + "/bom.txt";
+  const std::string escaped = dir_ + "/escaped.txt";
+  std::ofstream(plain, std::ios::binary) << text;
+  std::ofstream(bom, std::ios::binary) << "\xEF\xBB\xBF" << text;
+  std::ofstream(escaped, std::ios::binary) << "A\\nB";
+  ASSERT_EQ(Tool({"-o", dir_ + "/arg.png", text}).status, 0);
+  ASSERT_EQ(Tool({"-o", dir_ + "/plain.png", "-f", plain}).status, 0);
+  ASSERT_EQ(Tool({"-o", dir_ + "/bom.png", "--file", bom}).status, 0);
+  ASSERT_EQ(Tool({"-o", dir_ + "/escaped.png", "-f", escaped}).status, 0);
+  const Picture arg = Read(dir_ + "/arg.png");
+  const Picture fromFile = Read(dir_ + "/plain.png");
+  const Picture withBom = Read(dir_ + "/bom.png");
+  const Picture oneLine = Read(dir_ + "/escaped.png");
+  ASSERT_TRUE(arg.ok && fromFile.ok && withBom.ok && oneLine.ok);
+  EXPECT_EQ(arg.height, 68 * 2 + 32);
+  EXPECT_TRUE(fromFile.rgba == arg.rgba);
+  EXPECT_TRUE(withBom.rgba == arg.rgba);
+  EXPECT_EQ(oneLine.width, 4 * 18 * 2 + 32);  // A, backslash, n, B on one line
+  EXPECT_EQ(oneLine.height, 34 * 2 + 32);
+
+  // Shift_JIS bytes read as UTF-8 are refused, naming the file and the way out.
+  const std::string sjis = dir_ + "/text.sjis";
+  std::ofstream(sjis, std::ios::binary) << "A\x82\xA0";
+  const ToolRun wrong = Tool({"-o", dir_ + "/wrong.png", "-f", sjis});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.err.find(sjis + ": the text is not valid UTF-8 (byte 0x82 at byte 1)"),
+            std::string::npos)
+      << wrong.err;
+  EXPECT_NE(wrong.err.find("--shift-jis"), std::string::npos) << wrong.err;
+}
+
+// In a TEXT argument \n is a line break and \\ one backslash, as in
+// qvstroke-font svg; the text's lines show in the picture's height.
+TEST_F(RenderToolTest, BackslashNInTheArgumentBreaksTheLine) {
+  REQUIRE_EGL();
+  const struct {
+    const char* arg;
+    int units;  // the text's width and height in font units
+    int lines;
+  } cases[] = {
+      {"A\\nB", 18, 2},         {"A\nB", 18, 2}, {"A\\\\nB", 4 * 18, 1},  // backslash, n
+      {"A\\\\\\nB", 2 * 18, 2},                                           // backslash, then a break
+      {"A\\xB", 4 * 18, 1},  // any other backslash stays
+      {"AB\\", 3 * 18, 1},
+  };
+  for (const auto& c : cases) {
+    const std::string out = dir_ + "/lines.png";
+    ASSERT_EQ(Tool({"-o", out, c.arg}).status, 0) << c.arg;
+    const Picture p = Read(out);
+    ASSERT_TRUE(p.ok) << c.arg;
+    EXPECT_EQ(p.width, c.units * 2 + 32) << c.arg;
+    EXPECT_EQ(p.height, 34 * c.lines * 2 + 32) << c.arg;
+  }
+}
+
+// ABC at scale 2 is drawn 108 x 68 pixels: a smaller --size says so on
+// standard error and still writes the picture.
+TEST_F(RenderToolTest, SizeThatCropsSaysSo) {
+  REQUIRE_EGL();
+  const struct {
+    const char* size;
+    bool crops;
+  } cases[] = {{"108x68", false}, {"400x300", false}, {"107x68", true},
+               {"108x67", true},  {"20x20", true},    {"1x1", true}};
+  for (const auto& c : cases) {
+    const std::string out = dir_ + "/sized.png";
+    const ToolRun run = Tool({"-o", out, "--size", c.size, "ABC"});
+    EXPECT_EQ(run.status, 0) << c.size;
+    EXPECT_TRUE(Read(out).ok) << c.size;
+    if (c.crops) {
+      EXPECT_EQ(run.err, std::string("qvstroke-render: --size ") + c.size +
+                             " crops the text, which is drawn 108x68 pixels; give at least that "
+                             "size, or a smaller --scale\n");
+    } else {
+      EXPECT_EQ(run.err, "") << c.size;
+    }
+  }
+  // Turned, the drawn size turns too.
+  EXPECT_EQ(Tool({"-o", dir_ + "/t.png", "--angles", "0,0,90", "--size", "68x108", "ABC"}).err, "");
+  EXPECT_NE(Tool({"-o", dir_ + "/t.png", "--angles", "0,0,90", "--size", "108x68", "ABC"}).err, "");
 }
 
 TEST_F(RenderToolTest, SizeAnglesAndWidthAreTaken) {
@@ -192,7 +280,7 @@ TEST_F(RenderToolTest, HelpNamesEveryOption) {
   for (const char* option :
        {"--output", "--file", "--size", "--scale", "--angles", "--color", "--background",
         "--line-width", "--bound", "--bound-color", "--gles", "--fixed-function", "--width",
-        "--vertical", "--align", "--line-breaking"})
+        "--vertical", "--align", "--line-breaking", "--shift-jis", "--hanging", "--combine-digits"})
     EXPECT_NE(help.str().find(option), std::string::npos) << option;
 }
 
@@ -238,6 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NotInShiftJis", {"price \xE2\x82\xAC 5"}, "U+20AC"},
         BadCase{"NotUtf8", {"A\xFF"}, "UTF-8"},
         BadCase{"NotInTheFont", {"A\x01"}, "Charcode(0x0001)"},
+        BadCase{"ShiftJisWithoutFile", {"--shift-jis", "A"}, "--shift-jis is for"},
         BadCase{"PictureTooLarge",
                 {"--scale", "100", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
                 "smaller --scale"}),
@@ -274,12 +363,63 @@ TEST_F(RenderToolTest, LaysTextOutAsABlock) {
   EXPECT_EQ(p.height, 68 * 2 + 32);
 }
 
+// Hanging punctuation and digit combining, seen in the picture's size.
+TEST_F(RenderToolTest, HangingAndDigitCombiningAreTaken) {
+  REQUIRE_EGL();
+  const struct {
+    std::vector<std::string> args;
+    int width;  // font units
+    int height;
+  } cases[] = {
+      // Three kana and 。 wrapped at 102: 。 may not start a line, so it pulls
+      // the third kana down with it; hanging, it stands past the end.
+      {{"--width", "102", "\u3042\u3044\u3046\u3002"}, 68, 68},
+      {{"--width", "102", "--hanging", "\u3042\u3044\u3046\u3002"}, 136, 34},
+      // A kana and "12" in a column: one upright cell, or two turned digits.
+      {{"--vertical",
+        "\u3042"
+        "12"},
+       34,
+       68},
+      {{"--vertical", "--combine-digits", "2",
+        "\u3042"
+        "12"},
+       34,
+       68},
+      {{"--vertical", "--combine-digits", "0",
+        "\u3042"
+        "12"},
+       34,
+       70},
+      {{"--vertical", "--combine-digits", "1",
+        "\u3042"
+        "12"},
+       34,
+       70},
+  };
+  for (const auto& c : cases) {
+    const std::string out = dir_ + "/block.png";
+    std::vector<std::string> args = {"-o", out};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run = Tool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture p = Read(out);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.width, c.width * 2 + 32) << testing::PrintToString(c.args);
+    EXPECT_EQ(p.height, c.height * 2 + 32) << testing::PrintToString(c.args);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     BlockRefusals, RenderToolErrorTest,
     testing::Values(BadCase{"WidthZero", {"--width", "0", "A"}, "--width"},
                     BadCase{"WidthNotANumber", {"--width", "wide", "A"}, "'wide'"},
                     BadCase{"AlignUnknown", {"--align", "left", "A"}, "start, center, end"},
                     BadCase{"LevelUnknown", {"--line-breaking", "loose", "A"}, "'loose'"},
+                    BadCase{"CombineDigitsTooMany", {"--combine-digits", "10", "A"}, "0 to 9"},
+                    BadCase{"CombineDigitsNegative", {"--combine-digits=-1", "A"}, "'-1'"},
+                    BadCase{"CombineDigitsNotWhole", {"--combine-digits", "1.5", "A"}, "whole"},
+                    BadCase{"CombineDigitsMissing", {"A", "--combine-digits"}, "needs a value"},
                     BadCase{"BlockNotInTheFont", {"--width", "50", "A\x01"}, "Charcode(0x0001)"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "TestUtil.h"
+#include "text/ShiftJis.h"
 
 namespace {
 
@@ -84,6 +86,10 @@ const WrapCase kWrapCases[] = {
     {"leaders", "あ……", 70, qv::LineBreaking::kStrict, {{0, 2}, {2, 6}}},
     {"dashes", "あ――", 70, qv::LineBreaking::kNormal, {{0, 2}, {2, 6}}},
     {"leaders, anywhere", "あ……", 70, qv::LineBreaking::kAnywhere, {{0, 4}, {4, 6}}},
+    // A break after them is allowed: あ―― fits 110, い goes down alone.
+    {"after dashes", "あ――い", 110, qv::LineBreaking::kStrict, {{0, 6}, {6, 8}}},
+    {"after leaders", "あ……い", 110, qv::LineBreaking::kStrict, {{0, 6}, {6, 8}}},
+    {"after two-dot leaders", "あ‥‥い", 110, qv::LineBreaking::kNormal, {{0, 6}, {6, 8}}},
     // A number keeps its unit.
     {"full-width percent", "あ１％", 70, qv::LineBreaking::kStrict, {{0, 2}, {2, 6}}},
     {"degrees Celsius", "あ３℃", 70, qv::LineBreaking::kNormal, {{0, 2}, {2, 6}}},
@@ -102,6 +108,26 @@ const WrapCase kWrapCases[] = {
      {{0, 1}, {2, 6}, {6, 10}, {10, 11}}},
     // Spaces at a wrap are dropped on both sides, also several.
     {"spaces at the wrap", "ab   cd", 54, qv::LineBreaking::kStrict, {{0, 2}, {5, 7}}},
+    // Spaces past the end do not count toward the fit: "a bc" is 72, its
+    // spaces 108, and the break after them is taken, not the one after a.
+    {"spaces past the end", "a bc  d", 72, qv::LineBreaking::kStrict, {{0, 4}, {6, 7}}},
+    {"spaces past the end, kana", "あい  う", 70, qv::LineBreaking::kStrict, {{0, 4}, {6, 8}}},
+    // An opening bracket does not end a line through the spaces after it.
+    {"opening bracket before spaces",
+     "あい「  うえ",
+     120,
+     qv::LineBreaking::kStrict,
+     {{0, 4}, {4, 10}, {10, 12}}},
+    {"opening bracket before spaces, normal",
+     "あい「  abcdef",
+     120,
+     qv::LineBreaking::kNormal,
+     {{0, 4}, {4, 10}, {10, 14}}},
+    {"opening bracket before spaces, anywhere",
+     "あい「  うえ",
+     120,
+     qv::LineBreaking::kAnywhere,
+     {{0, 6}, {8, 12}}},
     // Too narrow for anything: one character per line.
     {"narrow", "あいう", 10, qv::LineBreaking::kStrict, {{0, 2}, {2, 4}, {4, 6}}},
 };
@@ -126,7 +152,7 @@ std::vector<std::string> Characters(const char* utf8) {
   std::vector<std::string> out;
   for (std::size_t i = 0; i < sjis.size();) {
     const auto b = static_cast<unsigned char>(sjis[i]);
-    const std::size_t n = (b >= 0x81 && b <= 0x9F) || b >= 0xE0 ? 2 : 1;
+    const std::size_t n = qv::detail::IsShiftJisLeadByte(b) ? 2 : 1;
     out.push_back(sjis.substr(i, n));
     i += n;
   }
@@ -142,7 +168,7 @@ TEST(TextBlockWrap, EveryListedCharacterFollowsItsRule) {
   };
   // May not start a line, at kStrict and kNormal.
   for (const std::string& c :
-       Characters("）〕］｝〉》」』】’”｣‐〜？！・：；･。．｡、，､ヽヾゝゞ)]},.!?:;%")) {
+       Characters("）〕］｝〉》」』】’”｣‐〜？！・：；･。．｡、，､゛゜ﾞﾟヽヾゝゞ)]},.!?:;%")) {
     EXPECT_EQ(AfterKana(c, qv::LineBreaking::kStrict), pushed(c)) << c;
     EXPECT_EQ(AfterKana(c, qv::LineBreaking::kNormal), pushed(c)) << c;
     EXPECT_EQ(AfterKana(c, qv::LineBreaking::kAnywhere), kept(c)) << c;
@@ -266,6 +292,41 @@ TEST(TextBlockAlign, WithinTheLongestLineOrTheLineLength) {
   EXPECT_EQ(hung.GetWidth(), 136.0f);
 }
 
+TEST(TextBlockAlign, AlignsAHangingLineByItsLengthWithoutTheStop) {
+  // あいう (102) fits 110 and 。 hangs: the line is aligned as 102 long and
+  // the stop stands past the aligned end, widening the frame.
+  struct Case {
+    qv::TextAlign align;
+    float offset;
+    float width;
+  };
+  const Case cases[] = {{qv::TextAlign::kStart, 0, 136},
+                        {qv::TextAlign::kCenter, 4, 140},
+                        {qv::TextAlign::kEnd, 8, 144}};
+  for (const Case& c : cases) {
+    qv::TextBlockOptions o = Wrap(110);
+    o.hangingPunctuation = true;
+    o.align = c.align;
+    const qv::TextBlock block(ShiftJis("あいう。"), o, Builtin());
+    ASSERT_EQ(LineRanges(block), (Ranges{{0, 8}})) << c.offset;
+    EXPECT_EQ(GlyphX(block),
+              (std::vector<float>{c.offset + 2, c.offset + 36, c.offset + 70, c.offset + 104}))
+        << c.offset;
+    EXPECT_EQ(block.GetWidth(), c.width) << c.offset;
+  }
+  // 13 あ (442) and a hanging 。 at 450, end-aligned: 8 in, 8 + 476 wide.
+  qv::TextBlockOptions o = Wrap(450);
+  o.hangingPunctuation = true;
+  o.align = qv::TextAlign::kEnd;
+  std::string text;
+  for (int i = 0; i < 13; ++i) text += ShiftJis("あ");
+  const qv::TextBlock block(text + ShiftJis("。"), o, Builtin());
+  EXPECT_EQ(block.GetLineCount(), 1u);
+  EXPECT_EQ(block.GetGlyph(0).x, 10.0f);
+  EXPECT_EQ(block.GetGlyph(13).x, 8 + 442 + 2.0f);
+  EXPECT_EQ(block.GetWidth(), 484.0f);
+}
+
 TEST(TextBlockAlign, AlongColumnsWhenVertical) {
   qv::TextBlockOptions o;
   o.writingMode = qv::WritingMode::kVertical;
@@ -282,8 +343,8 @@ TEST(TextBlockAlign, AlongColumnsWhenVertical) {
 const qv::VelFontMap& OneSegmentFont() {
   static const qv::VelFontMap font = [] {
     std::string text;
-    for (const char* code : {"0020", "0031", "0032", "0033", "0041", "2422", "2123", "2421", "2129",
-                             "2156", "213C", "3021"})
+    for (const char* code : {"0020", "002E", "0031", "0032", "0033", "0034", "0041", "0076", "2422",
+                             "2123", "2421", "2129", "2156", "213C", "3021"})
       text += std::string(code) + " \x22\xA2\x65\xC9\n";
     return qvtest::FontFrom(text);
   }();
@@ -305,7 +366,7 @@ qv::TextBlockOptions Vertical(int combineDigits = 2) {
 
 TEST(TextBlockVertical, PlacesEachClassInItsCell) {
   // One column, top to bottom: あ (upright), 。 (to the upper right),
-  // ぁ (right and up), ？ (centred, as it is), 「 and ー (turned), A (turned,
+  // ぁ (right and up, (6, 8)), ？ (centred, as it is), 「 and ー (turned), A (turned,
   // advance 18). Cells from the top: 34 each, the last 18; height 188.
   const qv::TextBlock block(ShiftJis("あ。ぁ？「ーA"), Vertical(), OneSegmentFont());
   EXPECT_EQ(block.GetWidth(), 34.0f);
@@ -315,7 +376,7 @@ TEST(TextBlockVertical, PlacesEachClassInItsCell) {
   EXPECT_EQ(LineVertices(block), (std::vector<float>{
                                      3,  190, 0, 7,  197, 0,  // あ, T 222
                                      19, 176, 0, 23, 183, 0,  // 。, T 188, moved (16, 20)
-                                     6,  125, 0, 10, 132, 0,  // ぁ, T 154, moved (3, 3)
+                                     9,  130, 0, 13, 137, 0,  // ぁ, T 154, moved (6, 8)
                                      3,  88,  0, 7,  95,  0,  // ？, T 120
                                      3,  83,  0, 10, 79,  0,  // 「, T 86, turned
                                      3,  49,  0, 10, 45,  0,  // ー, T 52, turned
@@ -326,6 +387,53 @@ TEST(TextBlockVertical, PlacesEachClassInItsCell) {
     EXPECT_EQ(block.GetGlyph(i).quarterTurns, turns[i]) << i;
     EXPECT_EQ(block.GetGlyph(i).byteOffset, 2 * i) << i;
   }
+}
+
+TEST(TextBlockVertical, TabsAreTwoTurnedSpaces18Apart) {
+  // A tab in a column: two space glyphs, turned, the second 18 below the
+  // first; 36 along the column.
+  const qv::TextBlock block("\t", Vertical(), OneSegmentFont());
+  EXPECT_EQ(block.GetHeight(), 36.0f);
+  ASSERT_EQ(block.GetGlyphCount(), 2u);
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(block.GetGlyph(i).code, 0x20) << i;
+    EXPECT_EQ(block.GetGlyph(i).quarterTurns, 1) << i;
+    EXPECT_EQ(block.GetGlyph(i).byteOffset, 0u) << i;
+  }
+  EXPECT_EQ(LineVertices(block), (std::vector<float>{3, 33, 0, 10, 29, 0,  // T 36
+                                                     3, 15, 0, 10, 11, 0}));
+  // Horizontal: 18 apart, then the next character 36 on.
+  const qv::TextBlock line("\tA", qv::TextBlockOptions{}, OneSegmentFont());
+  EXPECT_EQ(GlyphX(line), (std::vector<float>{2, 20, 38}));
+}
+
+TEST(TextBlockVertical, SmallKanaStandInTheUpperRightOfTheirCell) {
+  // In the built-in font, the ink of each small kana and stop has its
+  // centre above and right of the centre of its cell in the column.
+  for (const std::string& c : Characters("ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ、。，．")) {
+    const qv::TextBlock block(c, Vertical(), Builtin());
+    ASSERT_EQ(block.GetHeight(), 34.0f) << c;
+    const std::vector<float> v = LineVertices(block);
+    ASSERT_FALSE(v.empty()) << c;
+    float x0 = v[0], x1 = v[0], y0 = v[1], y1 = v[1];
+    for (std::size_t i = 0; i < v.size(); i += 3) {
+      x0 = std::min(x0, v[i]);
+      x1 = std::max(x1, v[i]);
+      y0 = std::min(y0, v[i + 1]);
+      y1 = std::max(y1, v[i + 1]);
+    }
+    EXPECT_GT((x0 + x1) / 2, 17.0f) << c;
+    EXPECT_GT((y0 + y1) / 2, 17.0f) << c;
+    // Still inside the column's cell.
+    EXPECT_GE(x0, 0.0f) << c;
+    EXPECT_LE(x1, 34.0f) << c;
+    EXPECT_GE(y0, 0.0f) << c;
+    EXPECT_LE(y1, 34.0f) << c;
+  }
+  // Full-size kana stay where they are: あ's glyph at (2, 0).
+  const qv::TextBlock a(ShiftJis("あ"), Vertical(), Builtin());
+  EXPECT_EQ(a.GetGlyph(0).x, 2.0f);
+  EXPECT_EQ(a.GetGlyph(0).y, 0.0f);
 }
 
 TEST(TextBlockVertical, ColumnsRunRightToLeft) {
@@ -339,9 +447,10 @@ TEST(TextBlockVertical, ColumnsRunRightToLeft) {
 }
 
 TEST(TextBlockVertical, CombinesShortDigitRunsUpright) {
-  // "12": one upright cell of 34, the two digits narrowed to 34 / 36.
-  const qv::TextBlock pair("A12A", Vertical(), OneSegmentFont());
-  EXPECT_EQ(pair.GetHeight(), 18 + 34 + 18.0f);
+  // "12" between kana: one upright cell of 34, the two digits narrowed to
+  // 34 / 36.
+  const qv::TextBlock pair(ShiftJis("あ12あ"), Vertical(), OneSegmentFont());
+  EXPECT_EQ(pair.GetHeight(), 3 * 34.0f);
   ASSERT_EQ(pair.GetGlyphCount(), 4u);
   const float scale = 34.0f / 36.0f;
   for (std::uint32_t i = 1; i <= 2; ++i) {
@@ -349,14 +458,14 @@ TEST(TextBlockVertical, CombinesShortDigitRunsUpright) {
     EXPECT_EQ(g.quarterTurns, 0);
     EXPECT_FLOAT_EQ(g.scaleX, scale);
     EXPECT_FLOAT_EQ(g.x, scale * (18.0f * static_cast<float>(i - 1) + 2));
-    EXPECT_EQ(g.y, 18.0f);  // the cell below the first A
+    EXPECT_EQ(g.y, 34.0f);  // the cell below the first あ
   }
   const std::vector<float> v = LineVertices(pair);
   ASSERT_EQ(v.size(), 4 * 6u);
   EXPECT_FLOAT_EQ(v[6], scale * 3);  // the first digit's (1, 2) at x = scale (2 + 1)
   EXPECT_FLOAT_EQ(v[9], scale * 7);
-  EXPECT_EQ(v[7], 20.0f);
-  EXPECT_EQ(pair.GetLineRange(0), Range(0, 4));
+  EXPECT_EQ(v[7], 36.0f);
+  EXPECT_EQ(pair.GetLineRange(0), Range(0, 6));
 
   // One digit is centred, unscaled: x = (34 - 18) / 2 + 2.
   const qv::TextBlock one("1", Vertical(), OneSegmentFont());
@@ -367,13 +476,43 @@ TEST(TextBlockVertical, CombinesShortDigitRunsUpright) {
   const qv::TextBlock three("123", Vertical(), OneSegmentFont());
   EXPECT_EQ(three.GetHeight(), 54.0f);
   for (std::uint32_t i = 0; i < 3; ++i) EXPECT_EQ(three.GetGlyph(i).quarterTurns, 1);
-  // combineDigits 3 combines them; 0 turns a pair.
+  // combineDigits 3 combines them; 0 and below turn a pair.
   EXPECT_EQ(qv::TextBlock("123", Vertical(3), OneSegmentFont()).GetHeight(), 34.0f);
-  const qv::TextBlock off("12", Vertical(0), OneSegmentFont());
-  EXPECT_EQ(off.GetHeight(), 36.0f);
-  EXPECT_EQ(off.GetGlyph(0).quarterTurns, 1);
+  for (const int off : {0, -1}) {
+    const qv::TextBlock b("12", Vertical(off), OneSegmentFont());
+    EXPECT_EQ(b.GetHeight(), 36.0f) << off;
+    EXPECT_EQ(b.GetGlyph(0).quarterTurns, 1) << off;
+  }
   // Horizontal text never combines.
   EXPECT_EQ(qv::TextBlock("12", qv::TextBlockOptions{}, OneSegmentFont()).GetWidth(), 36.0f);
+}
+
+TEST(TextBlockVertical, OneWordOneOrientation) {
+  // Each case: the text, and per glyph whether it stands upright in a
+  // combined cell. A word of digits alone combines; digits inside any other
+  // ASCII word are turned with their letters.
+  struct Case {
+    const char* utf8;
+    std::vector<int> upright;
+    float height;
+  };
+  const Case cases[] = {
+      {"v1.2", {0, 0, 0, 0}, 4 * 18},       {"A4あ", {0, 0, 0}, 2 * 18 + 34},
+      {"A12A", {0, 0, 0, 0}, 4 * 18},       {"1A", {0, 0}, 2 * 18},
+      {"12 3", {1, 1, 0, 1}, 34 + 18 + 34},  // the space is a glyph too
+      {"12あ3", {1, 1, 0, 1}, 3 * 34},      {"あ12\n34", {0, 1, 1, 1, 1}, 68},
+  };
+  for (const Case& c : cases) {
+    const std::string text = ShiftJis(c.utf8);
+    const qv::TextBlock block(text, Vertical(), OneSegmentFont());
+    ASSERT_EQ(block.GetGlyphCount(), c.upright.size()) << c.utf8;
+    for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) {
+      const qv::PlacedGlyph& g = block.GetGlyph(i);
+      const bool inCell = g.quarterTurns == 0 && g.code < 0x80;
+      EXPECT_EQ(inCell, c.upright[i] != 0) << c.utf8 << " glyph " << i;
+    }
+    EXPECT_EQ(block.GetHeight(), c.height) << c.utf8;
+  }
 }
 
 TEST(TextBlockVertical, WrapsColumnsByTheSameRules) {
@@ -383,9 +522,12 @@ TEST(TextBlockVertical, WrapsColumnsByTheSameRules) {
   EXPECT_EQ(LineRanges(block), (Ranges{{0, 2}, {2, 6}, {6, 10}}));
   EXPECT_EQ(block.GetWidth(), 3 * 34.0f);
   EXPECT_EQ(block.GetHeight(), 68.0f);
-  // A combined pair is one unit of 34: it is not split.
-  o.maxLineLength = 40;
-  EXPECT_EQ(LineRanges(qv::TextBlock("A12", o, Builtin())), (Ranges{{0, 1}, {1, 3}}));
+  // A combined pair is one unit of 34: it is not split, even where one
+  // turned digit (18) would fit and the other not.
+  o.maxLineLength = 20;
+  EXPECT_EQ(LineRanges(qv::TextBlock("12", o, Builtin())), (Ranges{{0, 2}}));
+  o.combineDigits = 0;
+  EXPECT_EQ(LineRanges(qv::TextBlock("12", o, Builtin())), (Ranges{{0, 1}, {1, 2}}));
 }
 
 // Texts of every kind VelString lays out: ASCII, half-width katakana, kana,
@@ -418,34 +560,51 @@ std::vector<std::string> MixedTexts() {
 const qv::Mat4 kMatrix = {
     {0.36f, 0.48f, -0.8f, 0, -0.8f, 0.6f, 0, 0, 0.48f, 0.64f, 0.6f, 0, 12.5f, -7, 3, 1}};
 
+// Every glyph of the built-in font as the one segment (1, 2)-(5, 9): the
+// space has ink too, so the places of spaces and tabs show in the vertices.
+const qv::VelFontMap& InkedFont() {
+  static const qv::VelFontMap font = [] {
+    std::string text;
+    char record[16];
+    for (std::int32_t code = 0; code <= 0xFFFF; ++code)
+      if (Builtin().GetStrokeScript(code) != nullptr) {
+        std::snprintf(record, sizeof record, "%04X ", static_cast<unsigned>(code));
+        text += std::string(record) + "\x22\xA2\x65\xC9\n";
+      }
+    return qvtest::FontFrom(text);
+  }();
+  return font;
+}
+
 TEST(TextBlockEquality, UnwrappedStartAlignedDrawsWhatVelStringDraws) {
-  for (const std::string& text : MixedTexts()) {
-    const qv::VelString s(text, Builtin());
-    const qv::TextBlock b(text, qv::TextBlockOptions{}, Builtin());
-    std::vector<float> expected;
-    std::vector<float> actual;
-    s.AppendLineVertices(expected);
-    b.AppendLineVertices(actual);
-    ASSERT_EQ(actual, expected) << text;
-    EXPECT_EQ(b.GetWidth(), s.GetWidth()) << text;
-    EXPECT_EQ(b.GetHeight(), s.GetHeight()) << text;
-    EXPECT_EQ(b.GetLineCount(), static_cast<std::uint32_t>(s.GetHeight() / 34)) << text;
-    expected.clear();
-    actual.clear();
-    s.AppendLineVertices(expected, kMatrix);
-    b.AppendLineVertices(actual, kMatrix);
-    EXPECT_EQ(actual, expected) << text;
-    expected.clear();
-    actual.clear();
-    s.AppendTriangleVertices(expected, 1.5f, true);
-    b.AppendTriangleVertices(actual, 1.5f, true);
-    EXPECT_EQ(actual, expected) << text;
-    expected.clear();
-    actual.clear();
-    s.AppendBoundVertices(expected, kMatrix);
-    b.AppendBoundVertices(actual, kMatrix);
-    EXPECT_EQ(actual, expected) << text;
-  }
+  for (const qv::VelFontMap* font : {&Builtin(), &InkedFont()})
+    for (const std::string& text : MixedTexts()) {
+      const qv::VelString s(text, *font);
+      const qv::TextBlock b(text, qv::TextBlockOptions{}, *font);
+      std::vector<float> expected;
+      std::vector<float> actual;
+      s.AppendLineVertices(expected);
+      b.AppendLineVertices(actual);
+      ASSERT_EQ(actual, expected) << text;
+      EXPECT_EQ(b.GetWidth(), s.GetWidth()) << text;
+      EXPECT_EQ(b.GetHeight(), s.GetHeight()) << text;
+      EXPECT_EQ(b.GetLineCount(), static_cast<std::uint32_t>(s.GetHeight() / 34)) << text;
+      expected.clear();
+      actual.clear();
+      s.AppendLineVertices(expected, kMatrix);
+      b.AppendLineVertices(actual, kMatrix);
+      EXPECT_EQ(actual, expected) << text;
+      expected.clear();
+      actual.clear();
+      s.AppendTriangleVertices(expected, 1.5f, true);
+      b.AppendTriangleVertices(actual, 1.5f, true);
+      EXPECT_EQ(actual, expected) << text;
+      expected.clear();
+      actual.clear();
+      s.AppendBoundVertices(expected, kMatrix);
+      b.AppendBoundVertices(actual, kMatrix);
+      EXPECT_EQ(actual, expected) << text;
+    }
 }
 
 TEST(TextBlockEquality, GlyphsAreVelStringsStrokes) {
@@ -491,6 +650,61 @@ TEST(TextBlockErrors, DefaultFontForms) {
             "Font is not initialized.");
   ASSERT_TRUE(qv::VelDefaultFont::Initialize());
   EXPECT_EQ(qv::TextBlock("AB", qv::TextBlockOptions{}).GetWidth(), 36.0f);
+}
+
+TEST(TextBlockLineGap, SpacesLinesAndColumnsApart) {
+  const std::string text = ShiftJis("あ\nい\nう");
+  qv::TextBlockOptions o;
+  o.lineGap = 10;
+  // Lines 44 apart, the frame ending at the last line: 34 + 2 x 44.
+  const qv::TextBlock rows(text, o, Builtin());
+  EXPECT_EQ(rows.GetHeight(), 122.0f);
+  EXPECT_EQ(rows.GetWidth(), 34.0f);
+  const float ys[] = {88, 44, 0};
+  for (std::uint32_t k = 0; k < 3; ++k) EXPECT_EQ(rows.GetGlyph(k).y, ys[k]) << k;
+  // Columns 44 apart from the right.
+  o.writingMode = qv::WritingMode::kVertical;
+  const qv::TextBlock columns(text, o, Builtin());
+  EXPECT_EQ(columns.GetWidth(), 122.0f);
+  EXPECT_EQ(columns.GetHeight(), 34.0f);
+  const float xs[] = {90, 46, 2};
+  for (std::uint32_t k = 0; k < 3; ++k) EXPECT_EQ(columns.GetGlyph(k).x, xs[k]) << k;
+  // One line has no gap; wrapped lines get it too.
+  EXPECT_EQ(qv::TextBlock(ShiftJis("あ"), o, Builtin()).GetWidth(), 34.0f);
+  o = Wrap(40);
+  o.lineGap = 6;
+  EXPECT_EQ(qv::TextBlock(ShiftJis("あい"), o, Builtin()).GetHeight(), 74.0f);
+  // No gap, a negative one, NaN and infinity add nothing.
+  for (const float gap : {0.0f, -20.0f, std::nanf(""), HUGE_VALF}) {
+    qv::TextBlockOptions g;
+    g.lineGap = gap;
+    const qv::TextBlock b(text, g, Builtin());
+    EXPECT_EQ(b.GetHeight(), 102.0f) << gap;
+    EXPECT_EQ(b.GetGlyph(0).y, 68.0f) << gap;
+  }
+}
+
+TEST(TextBlock, GlyphReferencesStayWhileTheBlockLives) {
+  const qv::TextBlock block(ShiftJis("あいう\nえお"), Wrap(70), Builtin());
+  const qv::PlacedGlyph& first = block.GetGlyph(0);
+  const qv::PlacedGlyph& last = block.GetGlyph(block.GetGlyphCount() - 1);
+  const qv::PlacedGlyph firstCopy = first;
+  const qv::PlacedGlyph lastCopy = last;
+  // Const calls, and copies made of the block, leave them as they were.
+  std::vector<float> out;
+  block.AppendLineVertices(out);
+  block.AppendTriangleVertices(out, 2.0f);
+  block.AppendBoundVertices(out);
+  EXPECT_EQ(block.GetLineRange(0), Range(0, 4));
+  const qv::TextBlock copy = block;
+  EXPECT_EQ(&block.GetGlyph(0), &first);
+  EXPECT_EQ(&block.GetGlyph(block.GetGlyphCount() - 1), &last);
+  EXPECT_EQ(first.code, firstCopy.code);
+  EXPECT_EQ(first.x, firstCopy.x);
+  EXPECT_EQ(last.y, lastCopy.y);
+  EXPECT_EQ(last.line, lastCopy.line);
+  EXPECT_NE(&copy.GetGlyph(0), &first);  // a copy has glyphs of its own
+  EXPECT_EQ(copy.GetGlyph(0).x, first.x);
 }
 
 TEST(TextBlock, EmptyTextIsEmpty) {

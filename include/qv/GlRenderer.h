@@ -28,11 +28,12 @@ class VelString;
 /// without being neighbours in the stroke order (the middle of a cross) are
 /// blended twice there.
 ///
-/// Per frame: Begin, any number of Add, AddBound, AddLabel and AddRetained,
-/// End. Everything queued is drawn by End with one buffer upload and one
-/// instanced draw for the streamed texts of each depth-test setting (so at
-/// most two), plus one draw per retained text. A segment whose end lies
-/// behind the eye (clip w <= 0) is not drawn.
+/// Per frame: Begin, any number of Add, AddBound, AddLabel, AddScreen and
+/// AddRetained, End. A text queued outside a frame (before the first Begin,
+/// or after End and before the next Begin) is not drawn; the next End counts
+/// it in FrameStats::textsOutsideFrame. Everything queued is drawn by End with one buffer upload
+/// and one instanced draw for the streamed texts of each depth-test setting (so at most two), plus
+/// one draw per retained text. A segment whose end lies behind the eye (clip w <= 0) is not drawn.
 ///
 /// Errors: a context the renderer cannot use (no loader, missing functions,
 /// older GL, a shader that does not compile) throws nothing: IsReady() is
@@ -44,8 +45,10 @@ class VelString;
 /// with the context it was made for current (or a context sharing its
 /// objects). The destructor deletes the renderer's GL objects, including the
 /// retained texts, and so needs that context current; if the context is
-/// already gone, call Abandon() first. Not copyable; movable (a moved-from
-/// renderer may only be destroyed or assigned to).
+/// already gone, call Abandon() first. Not copyable; movable: the handles
+/// move with it, and the moved-from renderer answers every call safely (it
+/// is not ready, GetError() says it was moved from, and the other calls do
+/// nothing).
 ///
 /// GL state: End() sets what it needs and, unless SetRestoreState(false),
 /// puts back exactly what it changed: the current program, the vertex array
@@ -68,8 +71,9 @@ class QV_API GlRenderer {
   struct StrokeStyle {
     /// RGBA, straight (not premultiplied) alpha, each 0 to 1.
     float color[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    /// Stroke width in pixels on screen, whatever the transform. Below 1 the
-    /// stroke is 1 pixel wide and its alpha is scaled by width; 0 or less
+    /// Stroke width in window pixels (Begin's device pixel ratio framebuffer
+    /// pixels each), whatever the transform. Below 1 framebuffer pixel the
+    /// stroke is 1 pixel wide and its alpha is scaled by its width; 0 or less
     /// draws nothing.
     float width = 1.5f;
     /// false: drawn on top of the scene. true: depth-tested (GL_LEQUAL)
@@ -78,15 +82,23 @@ class QV_API GlRenderer {
     bool depthTest = false;
   };
 
-  /// Where a label's anchor sits on its text's bounding box.
+  /// Where a label's anchor (or a screen text's point) sits on its text's
+  /// bounding box.
   enum class LabelAlign {
-    kCenter,      ///< the box centre (the default)
-    kBottomLeft,  ///< the box's lower-left corner
-    kLeft,        ///< the middle of the box's left side
-    kBottom,      ///< the middle of the box's bottom side
+    kCenter,       ///< the box centre (the default for labels)
+    kBottomLeft,   ///< the box's lower-left corner
+    kLeft,         ///< the middle of the box's left side
+    kBottom,       ///< the middle of the box's bottom side
+    kTopLeft,      ///< the box's upper-left corner (the default for AddScreen)
+    kTop,          ///< the middle of the box's top side
+    kTopRight,     ///< the box's upper-right corner
+    kRight,        ///< the middle of the box's right side
+    kBottomRight,  ///< the box's lower-right corner
   };
 
-  /// A text uploaded once with Upload. 0 is no text.
+  /// A text uploaded once with Upload. 0 is no text. A handle belongs to the
+  /// renderer that made it (and moves with it): given to another renderer it
+  /// names nothing, or one of that renderer's own texts.
   using TextHandle = std::uint32_t;
 
   /// What the last End() did.
@@ -95,6 +107,17 @@ class QV_API GlRenderer {
     std::size_t bytesUploaded = 0;  ///< buffer and texture bytes sent to the GL
     std::size_t segments = 0;       ///< segments drawn (streamed and retained)
     std::size_t droppedTexts = 0;   ///< texts beyond GetMaxTextsPerFrame()
+    /// Texts queued outside a frame since the last End (not drawn).
+    std::size_t textsOutsideFrame = 0;
+    /// GL_VIEWPORT as End() found it: x, y, width, height (zeros when not
+    /// ready or End() came without Begin).
+    int viewport[4] = {0, 0, 0, 0};
+    /// True when the viewport's size at End() differs from the size Begin
+    /// took: the texts were then placed and sized for another viewport (too
+    /// large, too small or off to a side), which is how a window size given
+    /// for a framebuffer size shows. Begin() with no size cannot cause it
+    /// unless the viewport changes before End.
+    bool viewportMismatch = false;
   };
 
   /// Loads the functions the renderer uses through loader (under names of
@@ -126,33 +149,52 @@ class QV_API GlRenderer {
   /// bound.
   void SetRestoreState(bool restore) noexcept;
 
-  /// Starts a frame drawn into a viewport of viewportWidth x viewportHeight
-  /// pixels (the size set with glViewport; its origin is read from
-  /// GL_VIEWPORT by End). Discards anything queued and not drawn.
-  /// Sizes below 1 count as 1.
-  void Begin(int viewportWidth, int viewportHeight);
+  /// Starts a frame drawn into the current viewport, whose size it reads
+  /// from GL_VIEWPORT now: the call to use. devicePixelRatio is the number of
+  /// framebuffer pixels per window pixel (2 on a typical high-DPI screen, as
+  /// glfwGetWindowContentScale or window.devicePixelRatio give it); stroke
+  /// widths, label sizes and AddScreen positions are then in window pixels.
+  /// A ratio that is not a positive finite number counts as 1. Discards
+  /// anything queued and not drawn.
+  void Begin(float devicePixelRatio = 1.0f);
+  /// Same, for a viewport of viewportWidth x viewportHeight framebuffer
+  /// pixels (the size given to glViewport; its origin is read from
+  /// GL_VIEWPORT by End). Sizes below 1 count as 1. A size that is not the
+  /// viewport's at End misplaces every text, and FrameStats says so.
+  void Begin(int viewportWidth, int viewportHeight, float devicePixelRatio = 1.0f);
 
   /// Queues text, whose own frame (the frame of
   /// VelString::AppendLineVertices, in font units) mvp takes to clip space.
+  /// Add, AddBound, AddLabel and AddScreen copy what they need at the call:
+  /// the text may change or be destroyed before End.
   void Add(const VelString& text, const Mat4& mvp, const StrokeStyle& style);
   /// Queues the bounding rectangle (0, 0)-(width, height) of text, as Add.
   void AddBound(const VelString& text, const Mat4& mvp, const StrokeStyle& style);
-  /// Queues text as a label: upright, facing the screen, pixelsPerUnit pixels
-  /// per font unit whatever the anchor's distance, with the point of its
+  /// Queues text as a label: upright, facing the screen, pixelsPerUnit
+  /// window pixels per font unit whatever the anchor's distance, with the point of its
   /// bounding box given by align at anchor projected by viewProjection. With
   /// style.depthTest the whole label is tested at the anchor's depth. A label
   /// whose anchor is behind the eye (clip w <= 0) is skipped.
   void AddLabel(const VelString& text, const Vec3& anchor, const Mat4& viewProjection,
                 float pixelsPerUnit, const StrokeStyle& style,
                 LabelAlign align = LabelAlign::kCenter);
+  /// Queues text as a 2-D overlay in window pixels, with no matrix: the
+  /// point of its bounding box given by align at (x, y) pixels from the
+  /// viewport's top-left corner (x to the right, y down, as UI toolkits
+  /// count), upright, pixelsPerUnit window pixels per font unit. It lies at
+  /// clip depth 0 (window depth 0.5 by default), which style.depthTest tests.
+  void AddScreen(const VelString& text, float x, float y, float pixelsPerUnit,
+                 const StrokeStyle& style, LabelAlign align = LabelAlign::kTopLeft);
 
-  /// The same three for a text block, in the block's own frame (the frame
+  /// The same four for a text block, in the block's own frame (the frame
   /// of TextBlock::AppendLineVertices), vertical blocks included.
   void Add(const TextBlock& block, const Mat4& mvp, const StrokeStyle& style);
   void AddBound(const TextBlock& block, const Mat4& mvp, const StrokeStyle& style);
   void AddLabel(const TextBlock& block, const Vec3& anchor, const Mat4& viewProjection,
                 float pixelsPerUnit, const StrokeStyle& style,
                 LabelAlign align = LabelAlign::kCenter);
+  void AddScreen(const TextBlock& block, float x, float y, float pixelsPerUnit,
+                 const StrokeStyle& style, LabelAlign align = LabelAlign::kTopLeft);
 
   /// Uploads text's segments once into a buffer of their own and returns its
   /// handle (0 when not ready or the text has no segments). The renderer
@@ -169,8 +211,9 @@ class QV_API GlRenderer {
   void Release(TextHandle text);
 
   /// Draws everything queued since Begin, in this order: depth-tested
-  /// streamed texts, depth-tested retained texts, then the others likewise.
-  /// Texts queued after End need a new Begin.
+  /// streamed texts, depth-tested retained texts, then the others likewise,
+  /// and ends the frame: texts queued after End need a new Begin. End with
+  /// no Begin draws nothing.
   void End();
 
   /// What the last End() drew.
@@ -180,7 +223,8 @@ class QV_API GlRenderer {
   std::size_t GetMaxTextsPerFrame() const noexcept;
 
   /// Forgets the GL objects without deleting them, for when the context has
-  /// been destroyed before the renderer. The renderer is then not ready.
+  /// been destroyed before the renderer. The renderer is then not ready, and
+  /// GetError() says it was abandoned.
   void Abandon() noexcept;
 
  private:

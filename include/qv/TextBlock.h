@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,7 +13,12 @@
 
 namespace qv {
 
+class FontChain;
 class VelFontMap;
+namespace detail {
+struct FoundGlyph;
+class UnitBuilder;
+}  // namespace detail
 
 /// The direction lines run in.
 enum class WritingMode {
@@ -44,11 +51,27 @@ struct TextBlockOptions {
   TextAlign align = TextAlign::kStart;
   LineBreaking lineBreaking = LineBreaking::kStrict;
   /// Lets 、。，． (and half-width ､｡) stand past maxLineLength by their own
-  /// advance instead of pushing a character onto the next line.
+  /// advance instead of pushing a character onto the next line. A line is
+  /// aligned by its length without the hanging stop, which stands past the
+  /// aligned end.
   bool hangingPunctuation = false;
-  /// Vertical only: a run of at most this many ASCII digits is set upright
-  /// in one cell (tate-chu-yoko); 0 turns it off.
+  /// Vertical only: an ASCII word (a run of printable ASCII between spaces,
+  /// line breaks and other characters) made of digits alone, at most this
+  /// many, is set upright in one cell (tate-chu-yoko); every other word is
+  /// turned whole, so the digits of v1.2 or A4 are turned with their
+  /// letters. 0 or less turns it off.
   int combineDigits = 2;
+  /// UTF-8 layout only: throw VelException at the first character that no
+  /// font of the chain draws (nor a substitute), "U+1F600 at byte 12 is not
+  /// in the font chain.", or at the first ill-formed UTF-8, "Ill-formed
+  /// UTF-8 at byte 3.", instead of drawing the replacement character.
+  bool throwOnMissing = false;
+  /// Font units added between lines (between columns when vertical), beyond
+  /// the 34 from one to the next; 0, a negative value, NaN or infinity add
+  /// nothing. Without a gap, columns of 34-unit cells 34 apart read as a
+  /// square grid rather than as columns; a gap of half a cell sets them
+  /// apart.
+  float lineGap = 0.0f;
 };
 
 /// One glyph of a laid-out block. A point (gx, gy) of the glyph's own
@@ -62,6 +85,13 @@ struct PlacedGlyph {
   float y = 0.0f;
   int quarterTurns = 0;  ///< 0 upright, 1 turned clockwise
   float scaleX = 1.0f;   ///< below 1 only for digits set side by side in one cell
+  /// UTF-8 layout: the index, in the chain, of the font that drew the glyph;
+  /// 0 for a block laid out from Shift_JIS.
+  std::uint32_t font = 0;
+  /// UTF-8 layout: the code point drawn (a substitute's, or the replacement
+  /// character's, when the text's own was not drawn; the text's character is
+  /// at byteOffset); 0 for a block laid out from Shift_JIS.
+  char32_t codePoint = 0;
 };
 
 /// A paragraph-sized text laid out into lines (or vertical columns) that
@@ -71,18 +101,24 @@ struct PlacedGlyph {
 /// Texts are VelString's byte strings (Shift_JIS, up to the first NUL): CR
 /// and LF break lines (two in a row make one break), a tab is two spaces.
 /// Advances along a line: 18 per single-byte character, 34 per double-byte
-/// one, 36 per tab; lines are 34 apart.
+/// one, 36 per tab; lines are 34 + lineGap apart (pitch P below).
 ///
 /// The frame is VelString's: (0, 0) to (width, height), Y up. Horizontal:
-/// line k's glyph cells start at height - 34 (k + 1); width is the longest
-/// line, or maxLineLength when that is longer and the alignment is not
-/// kStart. Unwrapped, with kStart, a block draws exactly what VelString
-/// draws. Vertical: columns are 34 wide, the first at the right; width is 34
-/// per column and height the longest column (or maxLineLength, as above).
-/// In columns, kana, kanji and other upright characters stand as they are,
-/// 、。，． move to the upper right of their cell and small kana right and
-/// up; brackets, dashes, ー and every single-byte character are turned
-/// clockwise (a single-byte one advances 18).
+/// line k's glyph cells start at height - 34 - P k, so height is
+/// 34 + P (lines - 1). Each line stands at its offset by the alignment
+/// (within maxLineLength when wrapping, otherwise within the longest line,
+/// hanging stops left out of both) and reaches its offset plus its length;
+/// width is the furthest any line reaches, and at least that "within"
+/// length unless the alignment is kStart. So 13 あ and 。 wrapped at 450,
+/// end-aligned with hanging punctuation, stand 8 in (450 - 442) and the
+/// block is 8 + 476 = 484 wide. Unwrapped, with kStart and no lineGap, a
+/// block draws exactly what VelString draws. Vertical: columns are 34 wide
+/// and P apart, the first at the right; width is 34 + P (columns - 1) and
+/// height follows the rule above for width. In columns, kana, kanji and
+/// other upright characters stand as they are, 、。，． move to the upper
+/// right of their cell and small kana too, their ink's centre above and
+/// right of the cell's centre; brackets, dashes, ー and every single-byte
+/// character are turned clockwise (a single-byte one advances 18).
 ///
 /// Wrapping (a finite maxLineLength > 0) breaks a line at the last allowed place
 /// that fits: after spaces, between Japanese characters, never inside an
@@ -101,6 +137,39 @@ struct PlacedGlyph {
 /// constructor that throws makes no object. std::bad_alloc when memory runs
 /// out. A block keeps no link to its font.
 ///
+/// UTF-8 text (FromUtf8) is laid out by the same rules, character by
+/// character, with these differences:
+/// - Each character takes the first font of a FontChain that draws it, and
+///   advances by that glyph's own advance (the built-in font: 18 for narrow
+///   glyphs, 34 for wide ones, as the Shift_JIS rules give them). So a
+///   Japanese text lays out exactly as its Shift_JIS conversion does, except
+///   for line breaks (below).
+/// - The text is put into NFC first, so a letter and its marks draw as the
+///   composed letter when there is one (e + U+0301 as é); a composed letter
+///   starts where its base letter does. Marks left over keep their order in
+///   the text.
+/// - Byte offsets (PlacedGlyph::byteOffset, GetLineRange) are into the UTF-8
+///   text; PlacedGlyph::font and ::codePoint say which font drew which code
+///   point.
+/// - Line breaks follow Unicode: CR LF is one break; LF, CR, U+0085, U+2028
+///   and U+2029 are one each, so two in a row leave a blank line.
+/// - Variation selectors (U+FE00-U+FE0F, U+E0100-U+E01EF) and the zero-width
+///   joiners U+200C and U+200D draw nothing, take no room and belong to the
+///   character before them. U+200B draws nothing, takes no room and allows a
+///   break; U+2060 and U+FEFF draw nothing, take no room and allow none.
+///   U+00A0 and U+202F never break on either side. U+3000 is a full-width
+///   space drawn by its JIS glyph, as in Shift_JIS text.
+/// - A space of typographic width (U+2000-U+200A, U+205F) that no font draws
+///   is drawn as U+0020, U+202F as U+00A0, counted as substituted.
+/// - A character that no font draws becomes the chain's replacement
+///   character, once per character, and so does every maximal ill-formed
+///   subpart of the text (the longest prefix of a well-formed sequence, or
+///   else one byte), as ConvertUtf8ToShiftJis counts them. Control
+///   characters other than tab and the line breaks, NUL included, are
+///   characters no font draws. Nothing is skipped without being counted
+///   (GetReplacedCount, GetFirstReplacedOffset).
+/// - A text of 4 GiB or more is refused (std::length_error).
+///
 /// Threads: a TextBlock belongs to one thread at a time; several threads may
 /// lay out blocks with one font at once while nobody changes that font.
 class QV_API TextBlock {
@@ -111,6 +180,28 @@ class QV_API TextBlock {
   TextBlock(const std::string& text, const TextBlockOptions& options);
   /// Lays out text with font. Throws VelException.
   TextBlock(const std::string& text, const TextBlockOptions& options, const VelFontMap& font);
+
+  /// Lays out UTF-8 text (all of it, NULs included) with the default chain:
+  /// the built-in font alone. See "UTF-8 text" above. Throws VelException
+  /// only with options.throwOnMissing; std::length_error for a text of 4 GiB
+  /// or more; std::bad_alloc.
+  static TextBlock FromUtf8(std::string_view utf8, const TextBlockOptions& options);
+  /// Same with chain. Throws VelException "Font is not initialized." when
+  /// the chain is empty and the text needs a glyph, and "Replacement U+XXXX
+  /// is not in the font chain." when a character is replaced and no font
+  /// draws the replacement.
+  static TextBlock FromUtf8(std::string_view utf8, const TextBlockOptions& options,
+                            const FontChain& chain);
+
+  /// UTF-8 layout: how many characters were drawn as the replacement
+  /// (characters no font draws, and each ill-formed subpart of the text).
+  /// 0 for a block laid out from Shift_JIS.
+  std::uint32_t GetReplacedCount() const noexcept { return m_replaced; }
+  /// UTF-8 layout: how many characters were drawn by a substitute form.
+  std::uint32_t GetSubstitutedCount() const noexcept { return m_substituted; }
+  /// UTF-8 layout: the byte offset of the first replaced character or
+  /// ill-formed subpart; std::string_view::npos when none.
+  std::size_t GetFirstReplacedOffset() const noexcept { return m_firstReplaced; }
 
   /// Width and height of the frame, in font units.
   float GetWidth() const noexcept { return m_width; }
@@ -133,8 +224,19 @@ class QV_API TextBlock {
     return static_cast<std::uint32_t>(m_glyphs.size());
   }
   /// Glyph index, in text order. Throws std::out_of_range when index >=
-  /// GetGlyphCount().
+  /// GetGlyphCount(). The reference stays valid, and its glyph unchanged,
+  /// as long as the block lives and is neither assigned to nor moved from;
+  /// calls of const members do not disturb it.
   const PlacedGlyph& GetGlyph(std::uint32_t index) const { return m_glyphs.at(index); }
+
+  /// The segments of glyph index on its own grid (placed as PlacedGlyph
+  /// says), in the glyph's order: .second of them from .first, valid until
+  /// the block is changed or destroyed. Throws std::out_of_range when index
+  /// >= GetGlyphCount().
+  std::pair<const Segment2i*, std::uint32_t> GetGlyphSegments(std::uint32_t index) const {
+    const std::pair<std::uint32_t, std::uint32_t>& at = m_glyphSegments.at(index);
+    return {m_segments.data() + at.first, at.second};
+  }
 
   /// Number of segments of all placed glyphs together.
   std::uint32_t GetSegmentCount() const noexcept { return m_segmentTotal; }
@@ -186,7 +288,9 @@ class QV_API TextBlock {
   void AppendTriangleVertices(std::vector<float>& out, float width, bool roundCaps = false) const;
 
  private:
-  void LayOut(const char* text, const TextBlockOptions& options, const VelFontMap& font);
+  // Places the lines a reader found and sets the frame.
+  void Place(const std::vector<detail::FoundGlyph>& found, const detail::UnitBuilder& units,
+             const TextBlockOptions& options);
   // Calls f(x1, y1, x2, y2) for every segment in the block's frame, in glyph
   // order (block/BlockSegments.h).
   template <typename F>
@@ -200,6 +304,9 @@ class QV_API TextBlock {
   std::uint32_t m_segmentTotal = 0;
   float m_width = 0.0f;
   float m_height = 0.0f;
+  std::uint32_t m_replaced = 0;
+  std::uint32_t m_substituted = 0;
+  std::size_t m_firstReplaced = std::string_view::npos;
 };
 
 }  // namespace qv

@@ -1,8 +1,13 @@
 #pragma once
 
 /// Umbrella header: the whole public interface of qvstroke.
+#include "qv/CodePointFont.h"
 #include "qv/Config.h"
+#include "qv/FontChain.h"
 #include "qv/GlRenderer.h"
+#include "qv/PathOrder.h"
+#include "qv/PlotWriters.h"
+#include "qv/Polylines.h"
 #include "qv/TextBlock.h"
 #include "qv/Types.h"
 #include "qv/Utf8.h"

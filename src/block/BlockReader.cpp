@@ -14,21 +14,22 @@ UnitBuilder::UnitBuilder(const TextBlockOptions& options, std::size_t textLength
   units.reserve(textLength);
 }
 
-void UnitBuilder::EndDigits() {
-  if (digits_ != 0 && digits_ <= combine_) {
-    const std::size_t first = units.size() - digits_;
+void UnitBuilder::EndWord() {
+  if (wordDigits_ && word_ <= combine_) {
+    const std::size_t first = units.size() - word_;
     BlockUnit& cell = units[first];
     cell.end = units.back().end;
-    cell.glyphCount = digits_;
+    cell.glyphCount = word_;
     cell.advance = kLinePitch;  // one cell of a column
     cell.kind = BlockUnit::kDigits;
     units.resize(first + 1);
   }
-  digits_ = 0;
+  word_ = 0;
+  wordDigits_ = true;
 }
 
 void UnitBuilder::EndParagraph() {
-  EndDigits();
+  if (word_ != 0) EndWord();
   const auto end = static_cast<std::uint32_t>(units.size());
   BreakParagraph(units, paragraphUnit_, end, paragraphByte_, options_, lines);
   paragraphUnit_ = end;

@@ -40,7 +40,9 @@ struct BlockChar {
   std::uint32_t begin = 0;  // its bytes in the text
   std::uint32_t end = 0;
   Kind kind = kGlyph;
-  bool multibyte = false;        // a double-byte character: advance 34, not 18
+  bool multibyte = false;        // a double-byte (wide) character, upright in columns by its class
+  bool word = false;             // part of a word that wrapping never breaks (ASCII letters, ...)
+  std::int32_t advance = 0;      // along the line
   std::uint16_t charClass = 0;   // CharClassBit, Orientation and CellShift
   std::uint32_t firstGlyph = 0;  // its glyphs in GlyphFinder::found
   std::uint32_t glyphCount = 0;
@@ -56,30 +58,53 @@ inline BlockChar ReadShiftJisChar(const unsigned char* bytes, std::uint32_t len,
   c.begin = pos;
   c.end = pos + 1;
   c.code = b;
+  c.advance = kSingleAdvance;
+  c.word = b > 0x20 && b < 0x7F;
   if (IsShiftJisLeadByte(b)) {
     c.code = ShiftJisToJis(b, bytes[pos + 1]);
     c.end = std::min(pos + 2, len);
     c.multibyte = true;
+    c.word = false;
+    c.advance = kDoubleAdvance;
   } else if (IsLineBreakByte(b)) {
     c.kind = BlockChar::kLineBreak;
     if (pos + 1 < len && IsLineBreakByte(bytes[pos + 1])) c.end = pos + 2;
   } else if (b == '\t') {
     c.kind = BlockChar::kTab;
     c.code = 0x20;
+    c.advance = kTabAdvance;
   } else if (b == ' ') {
     c.kind = BlockChar::kSpace;
   }
   return c;
 }
 
-// A glyph as found in the font: its code, its character's first byte and
-// its segments in the flat list.
+// A glyph as found in the font: its code, its character's first byte, its
+// segments in the flat list, and, from UTF-8, the chain's font and the code
+// point drawn.
 struct FoundGlyph {
   std::int32_t code;
   std::uint32_t byteOffset;
   std::uint32_t firstSegment;
   std::uint32_t segmentCount;
+  std::uint32_t font;
+  char32_t codePoint;
 };
+
+// The first reservation of a block's flat segment list, per byte of text:
+// the built-in font averages about 6 segments per byte of Japanese text.
+constexpr std::size_t kSegmentsPerByte = 8;
+
+// Makes room for more segments in the flat list. Decoding and copying
+// reserve exactly what they append; growing here first keeps the growth
+// geometric, from a guess by the text's length.
+inline void ReserveSegments(std::vector<Segment2i>& segments, std::size_t more,
+                            std::size_t textLength) {
+  const std::size_t size = segments.size();
+  if (segments.capacity() - size < more)
+    segments.reserve(
+        std::max({2 * segments.capacity(), size + more, kSegmentsPerByte * textLength}));
+}
 
 // Looks glyphs up and decodes each into one flat segment list, so that the
 // first missing glyph of a text is the one reported.
@@ -104,20 +129,12 @@ class GlyphFinder {
   std::vector<FoundGlyph> found;  // per glyph, in text order
 
  private:
-  // The first reservation of the flat segment list, per byte of text: the
-  // built-in font averages about 6 segments per byte of Japanese text.
-  static constexpr std::size_t kSegmentsPerByte = 8;
-
   void Find(std::int32_t code, std::uint32_t byteOffset) {
     if (!font_.HasBuffer()) throw FontNotInitialized();
     const std::string* script = font_.GetStrokeScript(code);
     if (script == nullptr) throw GlyphNotFound(code);
-    // The decoder reserves exactly what it appends; growing here first keeps
-    // the flat list's growth geometric, from a guess by the text's length.
     const std::size_t size = segments_.size();
-    if (segments_.capacity() - size < script->size())
-      segments_.reserve(std::max(
-          {2 * segments_.capacity(), size + script->size(), kSegmentsPerByte * textLength_}));
+    ReserveSegments(segments_, script->size(), textLength_);
     DecodeStrokeScript(*script, segments_);
     // Fields stored one by one: a temporary copied in whole would be read
     // back wider than it was written, which stalls the store forwarding.
@@ -143,19 +160,37 @@ class UnitBuilder {
   // Adds a character that is not a line break, its glyphs found and its
   // class set.
   void Add(const BlockChar& c) {
-    const bool digit = combine_ != 0 && !c.multibyte && c.code >= '0' && c.code <= '9';
-    if (digits_ != 0 && !digit) EndDigits();
+    const bool word = c.word;
+    if (word_ != 0 && !word) EndWord();
     BlockUnit& u = units.emplace_back();
     u.begin = c.begin;
     u.end = c.end;
     u.firstGlyph = c.firstGlyph;
     u.glyphCount = c.glyphCount;
-    u.advance = c.kind == BlockChar::kTab ? kTabAdvance : Advance(c.multibyte);
+    u.advance = c.advance;
     u.charClass = c.charClass;
     u.kind = c.kind == BlockChar::kGlyph ? BlockUnit::kGlyph : BlockUnit::kSpace;
-    u.asciiWord = !c.multibyte && c.code > 0x20 && c.code < 0x7F;
+    u.asciiWord = word;
     fed_ = true;
-    if (digit) ++digits_;
+    if (word && combine_ != 0) {
+      ++word_;
+      wordDigits_ = wordDigits_ && c.code >= '0' && c.code <= '9';
+    }
+  }
+
+  // Adds the bytes up to end to the last character of the paragraph, for a
+  // character that belongs to the one before it and draws nothing; one at a
+  // paragraph's start becomes a character of its own, with no glyph and no
+  // room.
+  void Attach(std::uint32_t begin, std::uint32_t end) {
+    if (units.size() > paragraphUnit_) {
+      units.back().end = end;
+      return;
+    }
+    BlockChar c;
+    c.begin = begin;
+    c.end = end;
+    Add(c);
   }
 
   // Ends the paragraph at a line break; the next one starts at byte next.
@@ -167,14 +202,16 @@ class UnitBuilder {
   std::vector<BlockLine> lines;
 
  private:
-  // Ends a run of ASCII digits: one that combineDigits allows becomes one
-  // unit, a cell wide; a longer one stays a digit per unit.
-  void EndDigits();
+  // Ends an ASCII word (a run of printable ASCII) while combining: a word of
+  // digits alone, at most combineDigits of them, becomes one unit a cell
+  // long; any other word stays a unit per letter.
+  void EndWord();
   void EndParagraph();
 
   const TextBlockOptions& options_;
-  std::uint32_t combine_;     // the longest run of digits set in one cell; 0: none
-  std::uint32_t digits_ = 0;  // the digits at the end of units, so far
+  std::uint32_t combine_;   // the longest run of digits set in one cell; 0: none
+  std::uint32_t word_ = 0;  // the letters of the word at the end of units, so far
+  bool wordDigits_ = true;  // whether they are all digits
   std::uint32_t paragraphUnit_ = 0;
   std::uint32_t paragraphByte_ = 0;
   bool fed_ = false;

@@ -29,8 +29,15 @@ class Breaker {
   Breaker(const std::vector<BlockUnit>& units, const TextBlockOptions& options)
       : u_(units), options_(options) {}
 
-  bool MayBreakBefore(std::uint32_t i) const {
-    return MayBreakBetween(u_[i - 1], u_[i], options_.lineBreaking);
+  // Whether the line from s may break before unit i, s < i.
+  bool MayBreakBefore(std::uint32_t s, std::uint32_t i) const {
+    if (!MayBreakBetween(u_[i - 1], u_[i], options_.lineBreaking)) return false;
+    if (options_.lineBreaking == LineBreaking::kAnywhere) return true;
+    // The spaces before a break are dropped, so the line would end with the
+    // character before them.
+    std::uint32_t j = i - 1;
+    while (j > s && u_[j].kind == BlockUnit::kSpace) --j;
+    return (u_[j].charClass & kNoEnd) == 0;
   }
 
   // The line units[s, b) with the spaces at its end dropped.
@@ -55,14 +62,14 @@ class Breaker {
     // A stop may hang when all before it fits, spaces included.
     if (options_.hangingPunctuation && e > s && (u_[e].charClass & kHang) != 0 &&
         static_cast<double>(pen - u_[e].advance) <= max &&
-        (e + 1 == last || u_[e + 1].kind == BlockUnit::kSpace || MayBreakBefore(e + 1))) {
+        (e + 1 == last || u_[e + 1].kind == BlockUnit::kSpace || MayBreakBefore(s, e + 1))) {
       hang = u_[e].advance;
       return e + 1;
     }
     // The last allowed break: a unit that may not start a line pushes the
     // one before it out as well, as far back as needed.
     for (std::uint32_t b = e; b > s; --b)
-      if (MayBreakBefore(b)) return b;
+      if (MayBreakBefore(s, b)) return b;
     return e > s ? e : s + 1;  // nothing allowed fits: the last unit that does
   }
 

@@ -3,11 +3,14 @@
 #include "qv/TextBlock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "block/BlockReader.h"
 #include "block/CharClass.h"
 #include "block/LineBreaker.h"
+#include "block/Utf8Reader.h"
+#include "qv/FontChain.h"
 #include "qv/VelDefaultFont.h"
 #include "qv/VelFontMap.h"
 #include "text/Metrics.h"
@@ -28,7 +31,8 @@ constexpr std::int32_t kTurnedX = 1;                        // 32 high in 34, tu
 constexpr std::int32_t kTurnedTop = detail::kGlyphOffsetX;  // a turned glyph's X 0, below the top
 constexpr std::int32_t kStopShiftX = 16;                    // 、。，． to the upper right
 constexpr std::int32_t kStopShiftY = 20;
-constexpr std::int32_t kSmallKanaShift = 3;  // small kana right and up
+constexpr std::int32_t kSmallKanaShiftX = 6;  // small kana: ink centre right of the cell's
+constexpr std::int32_t kSmallKanaShiftY = 8;  // and above it
 
 // Pass 2: each line's offset along itself by the alignment, and the block's
 // extent along the lines.
@@ -52,14 +56,21 @@ double Align(const std::vector<BlockLine>& lines, const TextBlockOptions& option
   return extent;
 }
 
+// The space added between lines: lineGap when it is finite and above 0.
+double LineGap(const TextBlockOptions& options) {
+  return std::isfinite(options.lineGap) && options.lineGap > 0.0f
+             ? static_cast<double>(options.lineGap)
+             : 0.0;
+}
+
 // Pass 3: the placed glyphs of the lines, in text order; the glyphs of
 // dropped spaces are left out.
 class Placer {
  public:
-  Placer(const detail::GlyphFinder& found, const detail::UnitBuilder& units,
+  Placer(const std::vector<detail::FoundGlyph>& found, const detail::UnitBuilder& units,
          std::vector<PlacedGlyph>& glyphs,
          std::vector<std::pair<std::uint32_t, std::uint32_t>>& glyphSegments)
-      : found_(found.found),
+      : found_(found),
         units_(units.units),
         lines_(units.lines),
         glyphs_(glyphs),
@@ -87,7 +98,9 @@ class Placer {
     const BlockLine& line = lines_[k];
     for (std::uint32_t i = line.firstUnit; i < line.endUnit; ++i) {
       const BlockUnit& u = units_[i];
-      if (u.kind == BlockUnit::kDigits) {
+      if (u.glyphCount == 0) {
+        // a character that draws nothing and takes no room
+      } else if (u.kind == BlockUnit::kDigits) {
         Digits(u, k, left, top);
       } else if (detail::IsTurned(u.charClass)) {
         for (std::uint32_t g = 0; g < u.glyphCount; ++g)
@@ -127,7 +140,8 @@ class Placer {
       dx = kStopShiftX;
       dy = kStopShiftY;
     } else if (shift == CellShift::kSmallKana) {
-      dx = dy = kSmallKanaShift;
+      dx = kSmallKanaShiftX;
+      dy = kSmallKanaShiftY;
     }
     Place(u.firstGlyph, k, left + kUprightX + dx, top - kColumnWidth + dy, 0, 1.0);
   }
@@ -143,6 +157,8 @@ class Placer {
     g.y = static_cast<float>(y);
     g.quarterTurns = turns;
     g.scaleX = static_cast<float>(scaleX);
+    g.font = f.font;
+    g.codePoint = f.codePoint;
     glyphSegments_[kept_] = {f.firstSegment, f.segmentCount};
     segmentTotal_ += f.segmentCount;
     ++kept_;
@@ -164,21 +180,43 @@ TextBlock::TextBlock(const std::string& text, const TextBlockOptions& options)
 
 TextBlock::TextBlock(const std::string& text, const TextBlockOptions& options,
                      const VelFontMap& font) {
-  // Up to the first NUL, as VelString.
-  LayOut(text.c_str(), options, font);
-}
-
-void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const VelFontMap& font) {
-  // Pass 1: the text's glyphs, units and lines (block/BlockReader.h).
-  const auto len = static_cast<std::uint32_t>(std::strlen(text));
+  // Pass 1: the text's glyphs, units and lines (block/BlockReader.h), up to
+  // the first NUL, as VelString.
+  const char* bytes = text.c_str();
+  const auto len = static_cast<std::uint32_t>(std::strlen(bytes));
   detail::GlyphFinder found(font, m_segments, len);
   detail::UnitBuilder units(options, len);
-  detail::ReadShiftJis(reinterpret_cast<const unsigned char*>(text), len, found, units);
+  detail::ReadShiftJis(reinterpret_cast<const unsigned char*>(bytes), len, found, units);
+  Place(found.found, units, options);
+}
 
+TextBlock TextBlock::FromUtf8(std::string_view utf8, const TextBlockOptions& options) {
+  return FromUtf8(utf8, options, FontChain());
+}
+
+TextBlock TextBlock::FromUtf8(std::string_view utf8, const TextBlockOptions& options,
+                              const FontChain& chain) {
+  TextBlock block;
+  detail::ChainGlyphFinder found(chain, options, block.m_segments, utf8.size());
+  detail::UnitBuilder units(options, utf8.size());
+  detail::ReadUtf8(utf8, found, units);
+  block.Place(found.found, units, options);
+  block.m_replaced = found.replaced;
+  block.m_substituted = found.substituted;
+  block.m_firstReplaced = found.firstReplaced;
+  return block;
+}
+
+void TextBlock::Place(const std::vector<detail::FoundGlyph>& found,
+                      const detail::UnitBuilder& units, const TextBlockOptions& options) {
+  // Passes 2 and 3: align the lines and place their glyphs.
   std::vector<double> offsets;
   const std::vector<BlockLine>& lines = units.lines;
   const double extent = Align(lines, options, offsets);
-  const double across = static_cast<double>(lines.size()) * detail::kLinePitch;
+  // Lines are a pitch apart: 34 and the gap; the frame ends at the last.
+  const double gap = LineGap(options);
+  const double pitch = detail::kLinePitch + gap;
+  const double across = lines.empty() ? 0.0 : static_cast<double>(lines.size()) * pitch - gap;
   const bool vertical = options.writingMode == WritingMode::kVertical;
   m_width = static_cast<float>(vertical ? across : extent);
   m_height = static_cast<float>(vertical ? extent : across);
@@ -188,11 +226,11 @@ void TextBlock::LayOut(const char* text, const TextBlockOptions& options, const 
   for (std::uint32_t k = 0; k < lines.size(); ++k) {
     m_lines.emplace_back(lines[k].begin, lines[k].end);
     if (vertical)
-      place.Vertical(k, static_cast<double>(m_width) - kColumnWidth * (k + 1.0),
+      place.Vertical(k, static_cast<double>(m_width) - kColumnWidth - pitch * k,
                      static_cast<double>(m_height) - offsets[k]);
     else
       place.Horizontal(k, offsets[k],
-                       static_cast<double>(m_height) - detail::kLinePitch * (k + 1.0));
+                       static_cast<double>(m_height) - detail::kLinePitch - pitch * k);
   }
   m_segmentTotal = static_cast<std::uint32_t>(place.Finish());
 }

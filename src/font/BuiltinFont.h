@@ -11,4 +11,11 @@ extern const std::size_t kBuiltinFontLinesCount;
 extern const std::size_t kBuiltinFontLinesBytes;
 extern const char* const kBuiltinFontLines[];
 
+// The glyphs keyed by code point that the built-in code-point font adds
+// (Latin Extended-A, European punctuation), from data/stroke-font-extra.txt,
+// likewise.
+extern const std::size_t kBuiltinExtraLinesCount;
+extern const std::size_t kBuiltinExtraLinesBytes;
+extern const char* const kBuiltinExtraLines[];
+
 }  // namespace qv::detail

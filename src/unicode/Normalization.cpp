@@ -48,12 +48,9 @@ void Decompose(NfcChar c, std::vector<NfcChar>& out) {
     out.push_back(c);
     return;
   }
-  const Decomposition* end = kDecompositions + kDecompositionCount;
-  const Decomposition* d =
-      std::lower_bound(kDecompositions, end, c.cp,
-                       [](const Decomposition& e, char32_t cp) { return e.codePoint < cp; });
-  for (std::uint8_t i = 0; i < d->length; ++i)
-    out.push_back({kDecompositionPool[d->start + i], c.offset});
+  for (char32_t part :
+       FindSequence(kDecompositions, kDecompositionsCount, kDecompositionPool, c.cp))
+    out.push_back({part, c.offset});
 }
 
 // Canonical ordering: each run of non-starters sorted by combining class,

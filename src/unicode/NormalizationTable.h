@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "unicode/SequenceTable.h"
+
 namespace qv::detail {
 
 // The generated normalization data (scripts/make-normalization-table.py
@@ -14,12 +16,6 @@ enum NormalizationBit : std::uint16_t {
 };
 constexpr int kNormalizationBlockShift = 7;
 
-struct Decomposition {
-  char32_t codePoint;
-  std::uint16_t start;  // into kDecompositionPool
-  std::uint8_t length;
-};
-
 struct Composition {
   char32_t first;
   char32_t second;
@@ -28,8 +24,8 @@ struct Composition {
 
 extern const std::uint8_t kNormalizationIndex[0x110000 >> kNormalizationBlockShift];
 extern const std::uint16_t kNormalizationBlocks[][1 << kNormalizationBlockShift];
-extern const std::size_t kDecompositionCount;
-extern const Decomposition kDecompositions[];  // sorted by code point
+extern const std::size_t kDecompositionsCount;
+extern const SequenceEntry kDecompositions[];
 extern const char32_t kDecompositionPool[];
 extern const std::size_t kCompositionCount;
 extern const Composition kCompositions[];  // sorted by first, then second

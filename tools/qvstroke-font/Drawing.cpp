@@ -92,9 +92,12 @@ qvtools::RgbaImage RenderAtlas(const qv::VelFontMap& font, const std::vector<std
   return image;
 }
 
-std::string TextToSvg(const qv::VelString& text, float strokeWidth) {
-  const float width = text.GetWidth();
-  const float height = text.GetHeight();
+namespace {
+
+// The SVG document of a text of width x height whose line vertices (6 floats
+// a segment, in glyph order) are vertices, glyph k having segments[k].
+std::string Svg(const std::vector<float>& vertices, const std::vector<std::uint32_t>& segments,
+                float width, float height, float strokeWidth) {
   const float margin = strokeWidth;
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + Number(-margin) + " " +
@@ -105,21 +108,43 @@ std::string TextToSvg(const qv::VelString& text, float strokeWidth) {
          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
   // One path per glyph: a one-stroke text at a time keeps the vertices of
   // each glyph together. The glyph's place is where the whole text puts it.
-  std::vector<float> all;
-  text.AppendLineVertices(all);
   std::size_t next = 0;
-  for (std::uint32_t i = 0; i < text.GetStrokeCount(); ++i) {
-    const std::uint32_t segments = text.GetStroke(i).GetNumSegments();
-    if (segments == 0) continue;
+  for (const std::uint32_t count : segments) {
+    if (count == 0) continue;
     std::string d;
-    for (std::uint32_t s = 0; s < segments; ++s, next += 6) {
-      d += (d.empty() ? "M" : " M") + Number(all[next]) + " " + Number(height - all[next + 1]) +
-           " L" + Number(all[next + 3]) + " " + Number(height - all[next + 4]);
+    for (std::uint32_t s = 0; s < count; ++s, next += 6) {
+      d += (d.empty() ? "M" : " M") + Number(vertices[next]) + " " +
+           Number(height - vertices[next + 1]) + " L" + Number(vertices[next + 3]) + " " +
+           Number(height - vertices[next + 4]);
     }
     out += "<path d=\"" + d + "\"/>\n";
   }
   out += "</g>\n</svg>\n";
   return out;
+}
+
+}  // namespace
+
+std::string TextToSvg(const qv::VelString& text, float strokeWidth) {
+  std::vector<float> vertices;
+  text.AppendLineVertices(vertices);
+  std::vector<std::uint32_t> segments;
+  for (std::uint32_t i = 0; i < text.GetStrokeCount(); ++i)
+    segments.push_back(text.GetStroke(i).GetNumSegments());
+  return Svg(vertices, segments, text.GetWidth(), text.GetHeight(), strokeWidth);
+}
+
+std::string TextToSvg(const qv::TextBlock& block, const qv::VelFontMap& font, float strokeWidth) {
+  std::vector<float> vertices;
+  block.AppendLineVertices(vertices);
+  // A placed glyph's segments are those of its code's glyph in the font.
+  std::vector<std::uint32_t> segments;
+  qv::VelStrokeChar glyph;
+  for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) {
+    glyph.Create(block.GetGlyph(i).code, false, font);
+    segments.push_back(glyph.GetNumSegments());
+  }
+  return Svg(vertices, segments, block.GetWidth(), block.GetHeight(), strokeWidth);
 }
 
 }  // namespace qvfont

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RgbaImage.h"
+#include "qv/TextBlock.h"
 #include "qv/VelFontMap.h"
 #include "qv/VelString.h"
 
@@ -32,5 +33,8 @@ constexpr int kAtlasCellHeight = 50;
 /// in a viewBox of the text's bounding rectangle (y turned downwards),
 /// stroked strokeWidth font units wide with round ends.
 std::string TextToSvg(const qv::VelString& text, float strokeWidth);
+/// The same for a block laid out with font (each placed glyph one path).
+/// Throws qv::VelException when font lacks a glyph of the block.
+std::string TextToSvg(const qv::TextBlock& block, const qv::VelFontMap& font, float strokeWidth);
 
 }  // namespace qvfont

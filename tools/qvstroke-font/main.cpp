@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "BlockArgs.h"
 #include "Drawing.h"
 #include "FontCheck.h"
 #include "Utf8Error.h"
+#include "qv/TextBlock.h"
 #include "qv/Utf8.h"
 #include "qv/VelException.h"
 #include "qv/VelFontMap.h"
@@ -33,7 +35,7 @@ const char kUsage[] =
     "                             library reads into something layout cannot use\n"
     "  atlas FILE|--builtin OUT.png\n"
     "                             render every glyph in a grid labelled with its code\n"
-    "  svg [--font FILE] [--stroke-width W] TEXT OUT.svg\n"
+    "  svg [--font FILE] [--stroke-width W] [block options] TEXT OUT.svg\n"
     "                             write a UTF-8 text as SVG line paths\n"
     "\n"
     "'qvstroke-font COMMAND --help' tells more. Exit status: 0 done, 1 check\n"
@@ -61,13 +63,15 @@ const char kAtlasHelp[] =
     "the picture as PNG. Exit status 0, or 2 on an error.\n";
 
 const char kSvgHelp[] =
-    "usage: qvstroke-font svg [--font FILE] [--stroke-width W] TEXT OUT.svg\n"
+    "usage: qvstroke-font svg [--font FILE] [--stroke-width W] [block options] TEXT OUT.svg\n"
     "\n"
-    "Lays out TEXT (UTF-8; \\n in it breaks lines as typed by the shell, real\n"
-    "line feeds too) with the built-in font or FILE and writes it as SVG: one\n"
-    "path of line pieces per glyph, 1 SVG unit per font unit, stroke W units\n"
-    "wide (default 2). A character without a Shift_JIS form or a glyph is an\n"
-    "error. Exit status 0, or 2 on an error.\n";
+    "Lays out TEXT (UTF-8; a line feed or \\n breaks lines, \\\\ is one\n"
+    "backslash, as in qvstroke-render) with the built-in font or FILE and\n"
+    "writes it as SVG: one path of line pieces per glyph, 1 SVG unit per font\n"
+    "unit, stroke W units wide (default 2). A character without a Shift_JIS\n"
+    "form or a glyph is an error. Exit status 0, or 2 on an error.\n"
+    "\n"
+    "Block options (any of them lays the text out as a qv::TextBlock):\n";
 
 int Fail(const std::string& message) {
   std::cerr << "qvstroke-font: " << message << "\n";
@@ -144,14 +148,29 @@ int Atlas(const std::vector<std::string>& args) {
   return kOk;
 }
 
+// The svg help with the block options.
+std::string SvgHelp() { return std::string(kSvgHelp) + qvtools::kBlockOptionsHelp; }
+
 int Svg(const std::vector<std::string>& args) {
-  if (WantsHelp(args)) return std::cout << kSvgHelp, kOk;
+  if (WantsHelp(args)) return std::cout << SvgHelp(), kOk;
+  const std::string help = SvgHelp();
   std::string fontPath;
   float strokeWidth = 2.0f;
+  qvtools::BlockArgs block;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--font" || args[i] == "--stroke-width") {
-      if (i + 1 == args.size()) return Usage(args[i] + " needs a value", kSvgHelp);
+    if (qvtools::IsBlockFlag(args[i])) {
+      qvtools::ApplyBlockOption(args[i], "", block);
+    } else if (qvtools::IsBlockValueOption(args[i])) {
+      if (i + 1 == args.size()) return Usage(args[i] + " needs a value", help.c_str());
+      try {
+        qvtools::ApplyBlockOption(args[i], args[i + 1], block);
+      } catch (const std::invalid_argument& e) {
+        return Usage(e.what(), help.c_str());
+      }
+      ++i;
+    } else if (args[i] == "--font" || args[i] == "--stroke-width") {
+      if (i + 1 == args.size()) return Usage(args[i] + " needs a value", help.c_str());
       const std::string& value = args[++i];
       if (args[i - 1] == "--font") {
         fontPath = value;
@@ -160,23 +179,14 @@ int Svg(const std::vector<std::string>& args) {
       char* end = nullptr;
       strokeWidth = std::strtof(value.c_str(), &end);
       if (end == value.c_str() || *end != '\0' || !(strokeWidth > 0.0f))
-        return Usage("--stroke-width needs a number greater than 0, not " + value, kSvgHelp);
+        return Usage("--stroke-width needs a number greater than 0, not " + value, help.c_str());
     } else {
       rest.push_back(args[i]);
     }
   }
-  if (rest.size() != 2) return Usage("svg takes TEXT and OUT.svg", kSvgHelp);
+  if (rest.size() != 2) return Usage("svg takes TEXT and OUT.svg", help.c_str());
 
-  // "\n" typed in a shell argument is a line break.
-  std::string utf8;
-  for (std::size_t i = 0; i < rest[0].size(); ++i) {
-    if (rest[0][i] == '\\' && i + 1 < rest[0].size() && rest[0][i + 1] == 'n') {
-      utf8 += '\n';
-      ++i;
-    } else {
-      utf8 += rest[0][i];
-    }
-  }
+  const std::string utf8 = qvtools::ExpandLineBreaks(rest[0]);
   std::string sjis;
   const qv::Utf8Conversion conversion = qv::ConvertUtf8ToShiftJis(utf8, sjis);
   if (conversion.replaced != 0) {
@@ -188,14 +198,20 @@ int Svg(const std::vector<std::string>& args) {
   } else if (!font.CreateFontMap(fontPath.c_str())) {
     return Fail("cannot load the font " + fontPath);
   }
-  qv::VelString text;
+  std::string svg;
   try {
-    text.SetStr(sjis, font);
+    if (block.given) {
+      svg = qvfont::TextToSvg(qv::TextBlock(sjis, block.options, font), font, strokeWidth);
+    } else {
+      qv::VelString text;
+      text.SetStr(sjis, font);
+      svg = qvfont::TextToSvg(text, strokeWidth);
+    }
   } catch (const qv::VelException& e) {
     return Fail("TEXT: " + e.message);
   }
   std::ofstream out(rest[1], std::ios::binary);
-  out << qvfont::TextToSvg(text, strokeWidth);
+  out << svg;
   out.close();
   if (!out) return Fail("cannot write " + rest[1]);
   return kOk;

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "BlockArgs.h"
 #include "HeadlessGl.h"
 #include "ShiftJis.h"
 #include "qv/qvstroke.h"
@@ -24,17 +26,20 @@ constexpr double kMargin = 16.0;
 const char kUsage[] =
     "Usage: qvstroke-render [options] TEXT...\n"
     "       qvstroke-render [options] --file FILE\n"
-    "Draws TEXT (UTF-8; several words are joined by spaces, line breaks start\n"
-    "new lines) with the built-in stroke font and writes it as a PNG, without a\n"
-    "window system (OpenGL through EGL). It draws with qv::GlRenderer,\n"
-    "anti-aliased, in an OpenGL 3.3 core-profile context.\n"
+    "Draws TEXT (UTF-8; several words are joined by spaces; a line feed or\n"
+    "\\n starts a new line, \\\\ is one backslash) with the built-in stroke font\n"
+    "and writes it as a PNG, without a window system (OpenGL through EGL). It\n"
+    "draws with qv::GlRenderer, anti-aliased, in an OpenGL 3.3 core-profile\n"
+    "context.\n"
     "\n"
     "Options:\n"
     "  -o, --output PATH     PNG to write (default qvstroke.png)\n"
-    "  -f, --file FILE       read the text from FILE as raw Shift_JIS bytes\n"
+    "  -f, --file FILE       read the text from FILE (UTF-8, as it is: no \\n)\n"
     "                        instead of the command line\n"
+    "  --shift-jis           read FILE as raw Shift_JIS bytes instead\n"
     "  --size WxH            picture size in pixels, 1 to 8192 each (default:\n"
-    "                        the drawn text with a 16-pixel margin)\n"
+    "                        the drawn text with a 16-pixel margin); a size\n"
+    "                        that crops the text says so on standard error\n"
     "  --scale S             pixels per font unit, above 0 up to 100 (default 2)\n"
     "  --angles X,Y,Z        rotation in degrees about X, Y and Z, around the\n"
     "                        text's centre (default 0,0,0)\n"
@@ -46,12 +51,10 @@ const char kUsage[] =
     "  --gles                draw in an OpenGL ES 3 context instead\n"
     "  --fixed-function      draw with VelString::Draw (GL_LINES, smoothed) in a\n"
     "                        compatibility context instead\n"
-    "  --width W             lay the text out as a block wrapped to W font units\n"
-    "                        with the Japanese line-breaking rules\n"
-    "  --vertical            lay it out in vertical columns, right to left\n"
-    "  --align A             start, center or end, along the lines (default start)\n"
-    "  --line-breaking L     strict, normal or anywhere (default strict)\n"
     "  -h, --help            show this help\n"
+    "Block options (any of them lays the text out as a qv::TextBlock):\n";
+
+const char kUsageEnd[] =
     "\n"
     "A glyph cell is 30 x 32 font units; lines are 34 units apart.\n"
     "Exit status: 0 written; 1 no OpenGL or the PNG cannot be written;\n"
@@ -64,6 +67,7 @@ struct Colour {
 struct Options {
   std::string output = "qvstroke.png";
   std::string file;
+  bool shiftJis = false;  // the file holds raw Shift_JIS bytes
   std::string text;
   bool haveText = false;
   int width = 0;  // 0: fit the text
@@ -79,8 +83,7 @@ struct Options {
   Colour boundColour{0x7f / 255.0f, 0x9f / 255.0f, 0xbf / 255.0f};
   bool help = false;
   // A text block instead of a plain text when any of its options is given.
-  bool block = false;
-  qv::TextBlockOptions blockOptions;
+  qvtools::BlockArgs block;
 };
 
 // A problem with the command line or the input: exit status 2.
@@ -140,16 +143,6 @@ void ParseAngles(const std::string& value, Options& o) {
       throw UsageError{"--angles wants X,Y,Z in degrees, not '" + value + "'"};
 }
 
-// The value of --align or --line-breaking: its index in names.
-template <typename T, std::size_t N>
-T Choice(const std::string& option, const std::string& value, const char* const (&names)[N]) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (value == names[i]) return static_cast<T>(i);
-  std::string all;
-  for (const char* name : names) all += std::string(all.empty() ? "" : ", ") + name;
-  throw UsageError{option + " wants one of " + all + ", not '" + value + "'"};
-}
-
 Options ParseArgs(int argc, char** argv) {
   Options o;
   bool optionsDone = false;
@@ -180,9 +173,12 @@ Options ParseArgs(int argc, char** argv) {
       o.fixedFunction = true;
       continue;
     }
-    if (arg == "--vertical") {
-      o.block = true;
-      o.blockOptions.writingMode = qv::WritingMode::kVertical;
+    if (arg == "--shift-jis") {
+      o.shiftJis = true;
+      continue;
+    }
+    if (qvtools::IsBlockFlag(arg)) {
+      qvtools::ApplyBlockOption(arg, "", o.block);
       continue;
     }
     // Every other option takes a value, as the next argument or after '='.
@@ -194,11 +190,11 @@ Options ParseArgs(int argc, char** argv) {
       value = arg.substr(eq + 1);
     } else {
       static const char* const kWithValue[] = {
-          "-o",       "--output",       "-f",           "--file",       "--size",        "--scale",
-          "--angles", "--color",        "--background", "--line-width", "--bound-color", "--width",
-          "--align",  "--line-breaking"};
+          "-o",       "--output", "-f",           "--file",       "--size",       "--scale",
+          "--angles", "--color",  "--background", "--line-width", "--bound-color"};
       if (std::find_if(std::begin(kWithValue), std::end(kWithValue),
-                       [&](const char* n) { return arg == n; }) == std::end(kWithValue))
+                       [&](const char* n) { return arg == n; }) == std::end(kWithValue) &&
+          !qvtools::IsBlockValueOption(arg))
         throw UsageError{"unknown option '" + arg + "' (see --help)"};
       if (i + 1 >= argc) throw UsageError{arg + " needs a value (see --help)"};
       value = argv[++i];
@@ -222,17 +218,12 @@ Options ParseArgs(int argc, char** argv) {
       o.lineWidth = Number(name, value, 0, 64);
     } else if (name == "--bound-color") {
       o.boundColour = ParseColour(name, value);
-    } else if (name == "--width") {
-      o.block = true;
-      o.blockOptions.maxLineLength = static_cast<float>(Number(name, value, 0, 1e6));
-    } else if (name == "--align") {
-      static const char* const kAligns[] = {"start", "center", "end"};  // TextAlign's order
-      o.block = true;
-      o.blockOptions.align = Choice<qv::TextAlign>(name, value, kAligns);
-    } else if (name == "--line-breaking") {
-      static const char* const kLevels[] = {"strict", "normal", "anywhere"};  // LineBreaking's
-      o.block = true;
-      o.blockOptions.lineBreaking = Choice<qv::LineBreaking>(name, value, kLevels);
+    } else if (qvtools::IsBlockValueOption(name)) {
+      try {
+        qvtools::ApplyBlockOption(name, value, o.block);
+      } catch (const std::invalid_argument& e) {
+        throw UsageError{e.what()};
+      }
     } else {
       throw UsageError{"unknown option '" + name + "' (see --help)"};
     }
@@ -241,6 +232,7 @@ Options ParseArgs(int argc, char** argv) {
   if (!o.file.empty() && o.haveText) throw UsageError{"give the text or --file, not both"};
   if (o.file.empty() && !o.haveText) throw UsageError{"no text given (see --help)"};
   if (o.gles && o.fixedFunction) throw UsageError{"--gles has no fixed-function pipeline"};
+  if (o.shiftJis && o.file.empty()) throw UsageError{"--shift-jis is for the bytes of a --file"};
   return o;
 }
 
@@ -256,6 +248,20 @@ std::string ReadFileBytes(const std::string& path) {
   std::fclose(file);
   if (readError) throw UsageError{"cannot read " + path + ": " + std::strerror(readError)};
   return bytes;
+}
+
+// The Shift_JIS bytes to lay out: the command line's words, or the file's
+// UTF-8 (after a byte order mark, if any) or raw bytes.
+std::string ReadText(const Options& o) {
+  std::string utf8 = o.file.empty() ? qvtools::ExpandLineBreaks(o.text) : ReadFileBytes(o.file);
+  if (o.shiftJis) return utf8;
+  if (!o.file.empty() && utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) utf8.erase(0, 3);
+  std::string sjis;
+  std::string error;
+  if (!qvrender::Utf8ToShiftJis(utf8, sjis, error))
+    throw UsageError{(o.file.empty() ? "" : o.file + ": ") + error +
+                     (o.file.empty() ? "" : " (--shift-jis reads raw Shift_JIS bytes)")};
+  return sjis;
 }
 
 // (x, y, z) after the rotation Draw applies: about X, then Y, then Z.
@@ -343,6 +349,17 @@ void DrawFixedFunction(const Options& o, const Text& text, const double position
   text.Draw(at, angles, scale);
 }
 
+// Tells on standard error when a --size picture cuts the centred text off.
+void WarnIfCropped(double textWidth, double textHeight, int width, int height) {
+  const int needWidth = static_cast<int>(std::ceil(textWidth - 1e-6));
+  const int needHeight = static_cast<int>(std::ceil(textHeight - 1e-6));
+  if (needWidth <= width && needHeight <= height) return;
+  std::fprintf(stderr,
+               "qvstroke-render: --size %dx%d crops the text, which is drawn %dx%d pixels; give "
+               "at least that size, or a smaller --scale\n",
+               width, height, needWidth, needHeight);
+}
+
 // Draws a VelString or a TextBlock: both have the same extents, Draw forms
 // and renderer calls.
 template <typename Text>
@@ -364,10 +381,15 @@ int Render(const Options& o, const Text& text) {
   }
   int width = o.width;
   int height = o.height;
-  if (width == 0) {
-    // The tolerance keeps rounding in sin and cos from adding a pixel.
-    width = static_cast<int>(std::ceil(std::max(-lowX, highX) * 2 + 2 * kMargin - 1e-6));
-    height = static_cast<int>(std::ceil(std::max(-lowY, highY) * 2 + 2 * kMargin - 1e-6));
+  // The drawn text's size; the tolerance keeps rounding in sin and cos from
+  // adding a pixel.
+  const double textWidth = std::max(-lowX, highX) * 2;
+  const double textHeight = std::max(-lowY, highY) * 2;
+  if (width != 0) {
+    WarnIfCropped(textWidth, textHeight, width, height);
+  } else {
+    width = static_cast<int>(std::ceil(textWidth + 2 * kMargin - 1e-6));
+    height = static_cast<int>(std::ceil(textHeight + 2 * kMargin - 1e-6));
     if (width > kMaxSide || height > kMaxSide) {
       std::fprintf(stderr,
                    "qvstroke-render: the picture would be %dx%d pixels; give a smaller --scale "
@@ -417,15 +439,11 @@ int main(int argc, char** argv) {
     const Options o = ParseArgs(argc, argv);
     if (o.help) {
       std::fputs(kUsage, stdout);
+      std::fputs(qvtools::kBlockOptionsHelp, stdout);
+      std::fputs(kUsageEnd, stdout);
       return 0;
     }
-    std::string sjis;
-    if (!o.file.empty()) {
-      sjis = ReadFileBytes(o.file);
-    } else {
-      std::string error;
-      if (!qvrender::Utf8ToShiftJis(o.text, sjis, error)) throw UsageError{error};
-    }
+    const std::string sjis = ReadText(o);
     if (sjis.find('\0') != std::string::npos)
       throw UsageError{"the text holds a NUL byte; texts end at their first NUL"};
     qv::VelFontMap font;
@@ -434,7 +452,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     try {
-      if (o.block) return Render(o, qv::TextBlock(sjis, o.blockOptions, font));
+      if (o.block.given) return Render(o, qv::TextBlock(sjis, o.block.options, font));
       qv::VelString text;
       text.SetStr(sjis, font);
       return Render(o, text);

@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.20)
 # Runs the tool once and checks what it did.
-# cmake -DTOOL=... -DARGS="a@@b" -DRC=n [-DSTDOUT=file] [-DSTDERR_REGEX=re]
+# cmake -DTOOL=... -DARGS="a@@b" -DRC=n [-DSTDOUT=file] [-DSTDOUT_REGEX=re] [-DSTDERR_REGEX=re]
 #       [-DDIR=dir (replaces <DIR> in STDOUT)] [-DOUTPUT=file]
 #       [-DPNG_SIZE=WxH] [-DOUTPUT_REGEX=re] -P RunTool.cmake
 string(REPLACE "@@" ";" args "${ARGS}")
@@ -18,6 +18,9 @@ if(DEFINED STDOUT)
   if(NOT out STREQUAL expected)
     message(FATAL_ERROR "stdout differs\n--- got:\n${out}--- expected:\n${expected}")
   endif()
+endif()
+if(DEFINED STDOUT_REGEX AND NOT out MATCHES "${STDOUT_REGEX}")
+  message(FATAL_ERROR "stdout does not match ${STDOUT_REGEX}:\n${out}")
 endif()
 if(DEFINED STDERR_REGEX AND NOT err MATCHES "${STDERR_REGEX}")
   message(FATAL_ERROR "stderr does not match ${STDERR_REGEX}:\n${err}")

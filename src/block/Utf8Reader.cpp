@@ -1,0 +1,241 @@
+#include "block/Utf8Reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "block/CharClass.h"
+#include "font/BuiltinMap.h"
+#include "font/WideTable.h"
+#include "glyph/GlyphErrors.h"
+#include "text/Metrics.h"
+#include "text/Utf8Decode.h"
+#include "unicode/Normalization.h"
+
+namespace qv::detail {
+namespace {
+
+constexpr char32_t kIllFormed = ChainGlyphFinder::kIllFormed;
+constexpr char32_t kZeroWidthSpace = 0x200B;
+
+bool IsParagraphBreak(char32_t cp) {
+  return cp == '\n' || cp == '\r' || cp == 0x85 || cp == 0x2028 || cp == 0x2029;
+}
+
+// Draw nothing, take no room and stay with the character before them:
+// variation selectors and the zero-width (non-)joiner.
+bool IsAttachedZeroWidth(char32_t cp) {
+  return (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF) || cp == 0x200C ||
+         cp == 0x200D;
+}
+
+// Draw nothing, take no room, and allow no break on either side: the word
+// joiner and the zero-width no-break space.
+bool IsZeroWidthJoiner(char32_t cp) { return cp == 0x2060 || cp == 0xFEFF; }
+
+// The no-break spaces: never a break on either side.
+bool IsNoBreakSpace(char32_t cp) { return cp == 0xA0 || cp == 0x202F; }
+
+// The space a font may lack, drawn as the space it stands for: the spaces
+// of typographic widths as U+0020, the narrow no-break space as U+00A0.
+char32_t SpaceStandIn(char32_t cp) {
+  if ((cp >= 0x2000 && cp <= 0x200A) || cp == 0x205F) return U' ';
+  if (cp == 0x202F) return 0xA0;
+  return 0;
+}
+
+constexpr std::uint16_t kTurned = static_cast<std::uint16_t>(Orientation::kRotated) << 8;
+
+// A character's breaking and orientation classes: a JIS X 0208 or
+// single-byte character's, through the code the built-in map gives it;
+// others are upright when wide and turned when narrow.
+std::uint16_t ClassOf(char32_t cp) {
+  if (IsNoBreakSpace(cp)) return kNoStart | kNoEnd | kTurned;
+  const BuiltinCodes codes = BuiltinCodesOf(cp);
+  const std::int32_t code = codes.count != 0 ? codes.code[0] : -1;
+  if (code >= 0 && code <= 0xFF) return CharClassOf(code, false);
+  if (code > 0xFF && BuiltinCodeAdvance(code) == kDoubleAdvance) return CharClassOf(code, true);
+  return IsWideCodePoint(cp) ? 0 : kTurned;
+}
+
+VelException Missing(char32_t cp, std::uint32_t offset) {
+  char text[80];
+  if (cp == kIllFormed)
+    (void)std::snprintf(text, sizeof text, "Ill-formed UTF-8 at byte %u.", offset);
+  else
+    (void)std::snprintf(text, sizeof text, "U+%04X at byte %u is not in the font chain.",
+                        static_cast<unsigned>(cp), offset);
+  return VelException(text);
+}
+
+VelException ReplacementMissing(char32_t cp) {
+  char text[64];
+  (void)std::snprintf(text, sizeof text, "Replacement U+%04X is not in the font chain.",
+                      static_cast<unsigned>(cp));
+  return VelException(text);
+}
+
+// The text's characters with the offsets they start at, as written.
+std::vector<NfcChar> DecodeAsWritten(std::string_view utf8) {
+  std::vector<NfcChar> chars;
+  chars.reserve(utf8.size());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const Utf8Sequence s = DecodeUtf8(bytes, utf8.size(), i);
+    chars.push_back(NfcChar{s.valid ? s.codePoint : kIllFormed, static_cast<std::uint32_t>(i)});
+    i += s.length;
+  }
+  return chars;
+}
+
+// The text's characters in NFC, in text order: marks that NFC leaves
+// uncomposed keep their order in the text, and where NFC would split one
+// character of the text into several (a composite whose mark reorders with
+// a later one, a character excluded from composition), those bytes keep
+// their characters as written, so that every character owns bytes of its
+// own.
+std::vector<NfcChar> Decode(std::string_view utf8) {
+  std::vector<NfcChar> chars = DecodeAsWritten(utf8);
+  NormalizeNfc(chars);
+  const auto byOffset = [](const NfcChar& a, const NfcChar& b) { return a.offset < b.offset; };
+  if (!std::is_sorted(chars.begin(), chars.end(), byOffset))
+    std::stable_sort(chars.begin(), chars.end(), byOffset);
+  const auto shared = [](const NfcChar& a, const NfcChar& b) { return a.offset == b.offset; };
+  if (std::adjacent_find(chars.begin(), chars.end(), shared) == chars.end()) return chars;
+
+  const std::vector<NfcChar> written = DecodeAsWritten(utf8);
+  std::vector<NfcChar> out;
+  out.reserve(chars.size());
+  for (std::size_t i = 0; i < chars.size();) {
+    if (i + 1 == chars.size() || chars[i + 1].offset != chars[i].offset) {
+      out.push_back(chars[i++]);
+      continue;
+    }
+    const std::uint32_t from = chars[i].offset;
+    while (i < chars.size() && chars[i].offset == from) ++i;
+    const std::uint32_t to =
+        i < chars.size() ? chars[i].offset : static_cast<std::uint32_t>(utf8.size());
+    auto w = std::lower_bound(written.begin(), written.end(), NfcChar{0, from}, byOffset);
+    for (; w != written.end() && w->offset < to; ++w) out.push_back(*w);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<CodePointGlyph> ChainGlyphFinder::Find(char32_t cp, std::size_t& font) const {
+  if (cp == kIllFormed) return std::nullopt;
+  for (std::size_t k = 0; k < chain_.GetFontCount(); ++k) {
+    if (std::optional<CodePointGlyph> g = chain_.GetFont(k).GetGlyph(cp)) {
+      font = k;
+      return g;
+    }
+  }
+  return std::nullopt;
+}
+
+void ChainGlyphFinder::FindFor(BlockChar& c, char32_t cp) {
+  c.firstGlyph = static_cast<std::uint32_t>(found.size());
+  std::size_t font = 0;
+  std::optional<CodePointGlyph> glyph = Find(cp, font);
+  char32_t drawn = cp;
+  if (!glyph) {
+    if (const char32_t standIn = SpaceStandIn(cp); standIn != 0 && (glyph = Find(standIn, font))) {
+      drawn = standIn;
+      ++substituted;
+    }
+  }
+  if (!glyph) {
+    if (options_.throwOnMissing) throw Missing(cp, c.begin);
+    if (replaced++ == 0) firstReplaced = c.begin;
+    drawn = chain_.GetReplacement();
+    glyph = Find(drawn, font);
+    if (!glyph) throw chain_.GetFontCount() == 0 ? FontNotInitialized() : ReplacementMissing(drawn);
+  }
+  const std::int32_t advance = Append(*glyph, font, drawn, c.begin);
+  c.code = glyph->code;
+  if (c.kind == BlockChar::kTab) {
+    found.push_back(found.back());  // the second space shares the first one's segments
+    c.advance = kTabAdvance;
+  } else {
+    c.advance = advance;
+  }
+  c.glyphCount = static_cast<std::uint32_t>(found.size()) - c.firstGlyph;
+  // Wide glyphs stand upright in columns by their class, as double-byte
+  // characters do; narrow ones are part of a word unless the character is
+  // wide (a replaced kanji), half-width katakana or ill-formed, as
+  // single-byte katakana are not.
+  c.multibyte = advance >= kDoubleAdvance;
+  c.word = (cp > 0x20 && cp < 0x7F) || (!c.multibyte && cp >= 0xA0 && cp != kIllFormed &&
+                                        !IsWideCodePoint(cp) && (cp < 0xFF61 || cp > 0xFF9F));
+}
+
+std::int32_t ChainGlyphFinder::Append(const CodePointGlyph& glyph, std::size_t font, char32_t drawn,
+                                      std::uint32_t byteOffset) {
+  const std::int32_t unitsPerEm = chain_.GetFont(font).GetUnitsPerEm();
+  const std::size_t size = segments_.size();
+  ReserveSegments(segments_, glyph.segmentCount, textLength_);
+  std::int32_t advance = glyph.advance;
+  if (unitsPerEm == CodePointFont::kBuiltinUnitsPerEm) {
+    segments_.insert(segments_.end(), glyph.segments, glyph.segments + glyph.segmentCount);
+  } else {
+    const double scale = static_cast<double>(CodePointFont::kBuiltinUnitsPerEm) / unitsPerEm;
+    const auto at = [scale](std::int32_t v) {
+      return static_cast<std::int32_t>(std::lround(v * scale));
+    };
+    for (std::uint32_t k = 0; k < glyph.segmentCount; ++k) {
+      const Segment2i& s = glyph.segments[k];
+      segments_.push_back(Segment2i{at(s.x1), at(s.y1), at(s.x2), at(s.y2)});
+    }
+    advance = at(glyph.advance);
+  }
+  // Fields stored one by one, as GlyphFinder does.
+  FoundGlyph& g = found.emplace_back();
+  g.code = glyph.code;
+  g.byteOffset = byteOffset;
+  g.firstSegment = static_cast<std::uint32_t>(size);
+  g.segmentCount = static_cast<std::uint32_t>(segments_.size() - size);
+  g.font = static_cast<std::uint32_t>(font);
+  g.codePoint = drawn;
+  return advance;
+}
+
+void ReadUtf8(std::string_view utf8, ChainGlyphFinder& finder, UnitBuilder& units) {
+  if (utf8.size() >= 0xFFFFFFFFu) throw std::length_error("TextBlock::FromUtf8: text too long");
+  const auto len = static_cast<std::uint32_t>(utf8.size());
+  const std::vector<NfcChar> chars = Decode(utf8);
+  // Where character i ends: where the next one starts.
+  const auto end = [&](std::size_t i) { return i + 1 < chars.size() ? chars[i + 1].offset : len; };
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const char32_t cp = chars[i].cp;
+    BlockChar c;
+    c.begin = chars[i].offset;
+    c.end = end(i);
+    if (IsParagraphBreak(cp)) {
+      if (cp == '\r' && i + 1 < chars.size() && chars[i + 1].cp == '\n') c.end = end(++i);
+      units.Break(c.end);
+      continue;
+    }
+    if (IsAttachedZeroWidth(cp)) {
+      units.Attach(c.begin, c.end);
+      continue;
+    }
+    if (cp == kZeroWidthSpace || IsZeroWidthJoiner(cp)) {
+      // No glyph, no room; a break after the space, none around the joiner.
+      c.kind = cp == kZeroWidthSpace ? BlockChar::kSpace : BlockChar::kGlyph;
+      c.charClass = cp == kZeroWidthSpace ? 0 : kNoStart | kNoEnd;
+      c.word = cp != kZeroWidthSpace;
+      units.Add(c);
+      continue;
+    }
+    if (cp == '\t') c.kind = BlockChar::kTab;
+    if (cp == ' ') c.kind = BlockChar::kSpace;
+    finder.FindFor(c, cp == '\t' ? U' ' : cp);
+    c.charClass = ClassOf(cp == '\t' ? U' ' : cp);
+    units.Add(c);
+  }
+  units.Finish();
+}
+
+}  // namespace qv::detail

@@ -1,0 +1,63 @@
+#pragma once
+
+// The UTF-8 front end of text blocks: decodes and normalises the text,
+// finds each character's glyph in a font chain (or a stand-in, or the
+// replacement), and feeds the units stage of block/BlockReader.h as the
+// Shift_JIS front end does.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "block/BlockReader.h"
+#include "qv/FontChain.h"
+#include "qv/TextBlock.h"
+
+namespace qv::detail {
+
+// Finds the glyphs of code points in a chain and copies them, scaled to the
+// block's units, into the block's flat segment list; counts what it had to
+// draw in place of the text's own characters.
+class ChainGlyphFinder {
+ public:
+  // The code point that stands for an ill-formed subpart of the text; above
+  // every real one.
+  static constexpr char32_t kIllFormed = 0x110000;
+
+  ChainGlyphFinder(const FontChain& chain, const TextBlockOptions& options,
+                   std::vector<Segment2i>& segments, std::size_t textLength)
+      : chain_(chain), options_(options), segments_(segments), textLength_(textLength) {
+    found.reserve(textLength);
+  }
+
+  // Finds the glyph of c's code point cp (kIllFormed for ill-formed bytes)
+  // and sets c's glyphs, code, advance and width. Throws VelException when
+  // options.throwOnMissing and nothing draws cp, or when the replacement is
+  // needed and nothing draws it.
+  void FindFor(BlockChar& c, char32_t cp);
+
+  std::vector<FoundGlyph> found;  // per glyph, in text order
+  std::uint32_t replaced = 0;
+  std::uint32_t substituted = 0;
+  std::size_t firstReplaced = std::string_view::npos;
+
+ private:
+  // The glyph of cp in the first font of the chain that draws it.
+  std::optional<CodePointGlyph> Find(char32_t cp, std::size_t& font) const;
+  // Appends the glyph, returns its advance in block units.
+  std::int32_t Append(const CodePointGlyph& glyph, std::size_t font, char32_t drawn,
+                      std::uint32_t byteOffset);
+
+  const FontChain& chain_;
+  const TextBlockOptions& options_;
+  std::vector<Segment2i>& segments_;
+  std::size_t textLength_;
+};
+
+// Reads UTF-8 text through finder into units, in text order, and finishes
+// units. Throws what finder throws, and std::length_error for a text of
+// 4 GiB or more.
+void ReadUtf8(std::string_view utf8, ChainGlyphFinder& finder, UnitBuilder& units);
+
+}  // namespace qv::detail

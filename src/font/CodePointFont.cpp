@@ -1,0 +1,96 @@
+// A font keyed by code point: one flat segment list, and an index sorted by
+// code point for binary search.
+#include "qv/CodePointFont.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "font/CodePointFontBuilder.h"
+#include "glyph/StrokeScript.h"
+#include "qv/VelFontMap.h"
+
+namespace qv {
+namespace {
+
+bool IsScalarValue(char32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
+
+}  // namespace
+
+CodePointFont::CodePointFont(const VelFontMap& font) {
+  CodePointFontBuilder build(*this);
+  build.AddMapped([&](std::int32_t code) { return font.GetStrokeScript(code); });
+  build.Finish();
+}
+
+void CodePointFont::SetGlyph(char32_t cp, const std::vector<Segment2i>& segments,
+                             std::int32_t advance) {
+  if (!IsScalarValue(cp)) throw std::invalid_argument("CodePointFont::SetGlyph: not a code point");
+  const auto first = static_cast<std::uint32_t>(m_segments.size());
+  m_segments.insert(m_segments.end(), segments.begin(), segments.end());
+  Put(cp, Entry{first, static_cast<std::uint32_t>(segments.size()), advance,
+                static_cast<std::int32_t>(cp)});
+}
+
+void CodePointFont::Put(char32_t cp, const Entry& entry) {
+  const auto it = std::lower_bound(m_codePoints.begin(), m_codePoints.end(), cp);
+  const auto at = it - m_codePoints.begin();
+  if (it != m_codePoints.end() && *it == cp) {
+    m_entries[static_cast<std::size_t>(at)] = entry;
+    return;
+  }
+  m_codePoints.insert(it, cp);
+  m_entries.insert(m_entries.begin() + at, entry);
+}
+
+std::optional<CodePointGlyph> CodePointFont::GetGlyph(char32_t cp) const noexcept {
+  const auto it = std::lower_bound(m_codePoints.begin(), m_codePoints.end(), cp);
+  if (it == m_codePoints.end() || *it != cp) return std::nullopt;
+  const Entry& e = m_entries[static_cast<std::size_t>(it - m_codePoints.begin())];
+  return CodePointGlyph{m_segments.data() + e.firstSegment, e.segmentCount, e.advance, e.code};
+}
+
+bool CodePointFont::HasGlyph(char32_t cp) const noexcept {
+  return std::binary_search(m_codePoints.begin(), m_codePoints.end(), cp);
+}
+
+void CodePointFont::SetUnitsPerEm(std::int32_t unitsPerEm) {
+  if (unitsPerEm <= 0) throw std::invalid_argument("CodePointFont::SetUnitsPerEm: not above 0");
+  m_unitsPerEm = unitsPerEm;
+}
+
+void CodePointFont::Clear() noexcept {
+  m_codePoints.clear();
+  m_entries.clear();
+  m_segments.clear();
+}
+
+CodePointFontBuilder::CodePointFontBuilder(CodePointFont& font) : font_(font) { font_.Clear(); }
+
+void CodePointFontBuilder::Add(char32_t cp, const std::string& script, std::int32_t advance,
+                               std::int32_t code) {
+  std::vector<Segment2i>& segments = font_.m_segments;
+  // The decoder reserves exactly what it appends; growing here first keeps
+  // the growth of the flat list geometric.
+  if (segments.capacity() - segments.size() < script.size())
+    segments.reserve(std::max(2 * segments.capacity(), segments.size() + script.size()));
+  const auto first = static_cast<std::uint32_t>(segments.size());
+  detail::DecodeStrokeScript(script, segments);
+  pending_.emplace_back(
+      cp, CodePointFont::Entry{first, static_cast<std::uint32_t>(segments.size() - first), advance,
+                               code});
+}
+
+void CodePointFontBuilder::Finish() {
+  std::stable_sort(pending_.begin(), pending_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  font_.m_codePoints.reserve(pending_.size());
+  font_.m_entries.reserve(pending_.size());
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    if (i + 1 < pending_.size() && pending_[i + 1].first == pending_[i].first) continue;
+    font_.m_codePoints.push_back(pending_[i].first);
+    font_.m_entries.push_back(pending_[i].second);
+  }
+  pending_.clear();
+}
+
+}  // namespace qv

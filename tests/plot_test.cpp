@@ -1,0 +1,586 @@
+// Polylines, path order and the plot writers, read back by small simulators.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "support/PlotReaders.h"
+
+using qvtest::CompareSegments;
+using qvtest::DrawnSegment;
+using qvtest::SegmentsOf;
+using qvtest::SegmentsOfLineVertices;
+
+namespace {
+
+// The fewest pen-down runs a glyph's segments allow, counted independently
+// of the library: every connected group with 2k odd-degree vertices needs
+// max(1, k); a zero-length segment is a loop on its point.
+std::size_t MinimumRuns(const std::vector<qv::Segment2i>& segments) {
+  std::map<std::pair<int, int>, int> id;
+  std::vector<int> parent, degree;
+  const auto vertex = [&](int x, int y) {
+    auto [it, added] = id.emplace(std::make_pair(x, y), static_cast<int>(parent.size()));
+    if (added) {
+      parent.push_back(it->second);
+      degree.push_back(0);
+    }
+    return it->second;
+  };
+  const auto root = [&parent](int v) {
+    while (parent[v] != v) v = parent[v];
+    return v;
+  };
+  for (const qv::Segment2i& s : segments) {
+    const int a = vertex(s.x1, s.y1), b = vertex(s.x2, s.y2);
+    ++degree[a];
+    ++degree[b];
+    parent[root(a)] = root(b);
+  }
+  std::map<int, int> odd;
+  for (int v = 0; v < static_cast<int>(parent.size()); ++v) odd[root(v)] += degree[v] % 2;
+  std::size_t runs = 0;
+  for (const auto& [r, n] : odd) runs += std::max(1, n / 2);
+  return runs;
+}
+
+// A stroke script drawing exactly these segments (each as move X, move Y,
+// next X, draw Y).
+std::string ScriptOf(const std::vector<qv::Segment2i>& segments) {
+  std::string s;
+  for (const qv::Segment2i& g : segments) {
+    s += static_cast<char>(g.x1 <= 5 ? 0x21 + g.x1 : 0x22 + g.x1);
+    s += static_cast<char>(g.y1 == 0 ? 0x7E : 0xA0 + g.y1);
+    s += static_cast<char>(0x60 + g.x2);
+    s += static_cast<char>(0xC0 + g.y2);
+  }
+  return s;
+}
+
+qv::VelString TextOf(const qv::VelStrokeChar& c) {
+  qv::VelString text;
+  text.AddStroke(c);
+  return text;
+}
+
+// Checks that paths draw exactly the segments of the line vertices, and
+// that each dot is a one-point polyline.
+void ExpectSameSegments(const qv::Polylines& paths, const std::vector<float>& lineVertices) {
+  EXPECT_EQ(CompareSegments(SegmentsOf(paths), SegmentsOfLineVertices(lineVertices), 0.0), "");
+  EXPECT_EQ(paths.lines.size(), paths.Count());
+  for (std::size_t i = 0; i < paths.Count(); ++i) {
+    ASSERT_LT(paths.starts[i], paths.End(i));
+    if (paths.End(i) - paths.starts[i] == 2) {
+      const float* p = &paths.points[3 * paths.starts[i]];
+      EXPECT_FALSE(p[0] == p[3] && p[1] == p[4]) << "a lone dot drawn as a two-point polyline";
+    }
+  }
+}
+
+struct GlyphCase {
+  const char* name;
+  std::vector<qv::Segment2i> segments;
+  std::size_t runs;
+};
+void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.name; }
+
+class GlyphRunsTest : public testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphRunsTest, FewestRunsAndEverySegmentOnce) {
+  const GlyphCase& c = GetParam();
+  ASSERT_EQ(MinimumRuns(c.segments), c.runs);
+  const qv::VelFontMap font = qvtest::FontFrom("2121 " + ScriptOf(c.segments) + " \n");
+  qv::VelStrokeChar glyph;
+  glyph.Create(0x2121, true, font);
+  ASSERT_EQ(qvtest::Segments(glyph), c.segments);
+  const qv::VelString text = TextOf(glyph);
+  qv::Polylines paths;
+  qv::AppendPolylines(text, paths);
+  std::vector<float> vertices;
+  text.AppendLineVertices(vertices);
+  EXPECT_EQ(paths.Count(), c.runs);
+  ExpectSameSegments(paths, vertices);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, GlyphRunsTest,
+    testing::Values(
+        GlyphCase{"InOrder", {{1, 1, 5, 1}, {5, 1, 5, 5}, {5, 5, 1, 5}}, 1},
+        GlyphCase{"NeedsReversing", {{1, 1, 5, 1}, {5, 5, 5, 1}, {1, 5, 5, 5}}, 1},
+        GlyphCase{"Cross", {{1, 3, 3, 3}, {3, 3, 5, 3}, {3, 1, 3, 3}, {3, 3, 3, 5}}, 2},
+        // Four spokes given apart: in order they make three runs, two suffice.
+        GlyphCase{"Star", {{3, 3, 5, 3}, {3, 3, 1, 3}, {3, 3, 3, 5}, {3, 3, 3, 1}}, 2},
+        GlyphCase{
+            "ClosedSquareOutOfOrder", {{1, 1, 5, 1}, {1, 5, 5, 5}, {5, 1, 5, 5}, {1, 1, 1, 5}}, 1},
+        // Two squares sharing a corner: an Euler circuit that a walk in
+        // order misses.
+        GlyphCase{"FigureEight",
+                  {{1, 1, 3, 1},
+                   {3, 1, 3, 3},
+                   {3, 3, 1, 3},
+                   {1, 3, 1, 1},
+                   {3, 3, 5, 3},
+                   {5, 3, 5, 5},
+                   {5, 5, 3, 5},
+                   {3, 5, 3, 3}},
+                  1},
+        GlyphCase{"EFourOddEnds", {{1, 1, 1, 9}, {1, 9, 6, 9}, {1, 5, 5, 5}, {1, 1, 6, 1}}, 2},
+        GlyphCase{"Dot", {{2, 2, 2, 2}}, 1},
+        GlyphCase{"DotsApart", {{2, 2, 2, 2}, {1, 1, 4, 1}, {7, 7, 7, 7}, {4, 1, 4, 4}}, 3},
+        GlyphCase{"DotOnAStroke", {{1, 1, 4, 1}, {4, 1, 4, 1}, {4, 1, 4, 4}}, 1},
+        GlyphCase{"DotAtAnEnd", {{4, 4, 4, 4}, {1, 1, 4, 1}, {4, 1, 4, 4}}, 1},
+        GlyphCase{"DrawnTwice", {{1, 1, 4, 1}, {1, 1, 4, 1}}, 1},
+        GlyphCase{"ApartAndCrossing",
+                  {{0, 0, 2, 0}, {10, 10, 12, 12}, {12, 10, 10, 12}, {2, 0, 2, 2}},
+                  3}));
+
+// The built-in font, glyph by glyph: exactly its segments, in as few runs
+// as each glyph allows.
+TEST(Polylines, EveryBuiltinGlyphHasItsFewestRuns) {
+  std::ifstream in(QVSTROKE_FONT_TEXT, std::ios::binary);
+  std::string line;
+  std::size_t glyphs = 0, runs = 0, minimum = 0, segments = 0;
+  qv::Polylines paths;
+  std::vector<float> vertices;
+  while (std::getline(in, line)) {
+    if (line.size() < 5 || line[0] == '*') continue;
+    const auto code = static_cast<std::int32_t>(std::stoul(line.substr(0, 4), nullptr, 16));
+    qv::VelStrokeChar c;
+    c.Create(code, code > 0xFF, qvtest::BuiltinFont());
+    const qv::VelString text = TextOf(c);
+    paths = {};
+    vertices.clear();
+    qv::AppendPolylines(text, paths);
+    text.AppendLineVertices(vertices);
+    const std::size_t least = MinimumRuns(qvtest::Segments(c));
+    ASSERT_EQ(paths.Count(), least) << "code " << std::hex << code;
+    ASSERT_EQ(CompareSegments(SegmentsOf(paths), SegmentsOfLineVertices(vertices), 0.0), "")
+        << "code " << std::hex << code;
+    ++glyphs;
+    runs += paths.Count();
+    minimum += least;
+    segments += c.GetNumSegments();
+  }
+  EXPECT_EQ(glyphs, 6974u);
+  EXPECT_EQ(segments, 119777u);
+  EXPECT_EQ(runs, minimum);
+  EXPECT_EQ(minimum, 62051u);
+}
+
+qv::TextBlockOptions Options(qv::WritingMode mode, float width) {
+  qv::TextBlockOptions o;
+  o.writingMode = mode;
+  o.maxLineLength = width;
+  return o;
+}
+
+const char* const kTexts[] = {"Hello, world!", "日本語の縦書き、句読点。「括弧」ー12時",
+                              "第1章 ABC\n\nいろはにほへと\tちりぬるを", "…‥ 100% 30℃ ｶﾀｶﾅ"};
+
+// Blocks in both writing modes, turned, combined digits and tabs: the
+// polylines are the line vertices, bit for bit, with and without a matrix.
+TEST(Polylines, BlocksDrawTheirLineVerticesExactly) {
+  const qv::Mat4 m{{0.8f, 0.6f, 0, 0, -0.6f, 0.8f, 0, 0, 0, 0, 1, 0, 3, -7, 2, 1}};
+  for (const char* utf8 : kTexts)
+    for (const auto mode : {qv::WritingMode::kHorizontal, qv::WritingMode::kVertical}) {
+      SCOPED_TRACE(utf8);
+      const qv::TextBlock block(qvtest::ShiftJis(utf8), Options(mode, 200), qvtest::BuiltinFont());
+      qv::Polylines paths;
+      std::vector<float> vertices;
+      qv::AppendPolylines(block, paths);
+      block.AppendLineVertices(vertices);
+      ExpectSameSegments(paths, vertices);
+      for (const std::uint32_t l : paths.lines) EXPECT_LT(l, block.GetLineCount());
+      qv::Polylines moved;
+      vertices.clear();
+      qv::AppendPolylines(block, moved, m);
+      block.AppendLineVertices(vertices, m);
+      ExpectSameSegments(moved, vertices);
+      EXPECT_EQ(moved.Count(), paths.Count());
+    }
+}
+
+TEST(Polylines, LinesAndAppendingKeepWhatWasThere) {
+  const qv::VelString text(qvtest::ShiftJis("あ\nい\n\nう"), qvtest::BuiltinFont());
+  qv::Polylines paths;
+  paths.points = {9, 9, 9};
+  paths.starts = {0};
+  paths.lines = {7};
+  qv::AppendPolylines(text, paths);
+  ASSERT_GT(paths.Count(), 3u);
+  EXPECT_EQ(paths.points[0], 9.0f);
+  EXPECT_EQ(paths.lines[0], 7u);
+  EXPECT_EQ(paths.starts[1], 1u);
+  std::vector<std::uint32_t> seen(paths.lines.begin() + 1, paths.lines.end());
+  seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::uint32_t>{0, 1, 2}));  // two breaks in a row make one
+  // Line k's glyphs stand in cells 34 k below the first line's.
+  for (std::size_t i = 1; i < paths.Count(); ++i) {
+    const float y = paths.points[3 * paths.starts[i] + 1];
+    const float top = text.GetHeight() - 34.0f * static_cast<float>(paths.lines[i]);
+    EXPECT_LE(y, top);
+    EXPECT_GE(y, top - 34.0f);
+  }
+}
+
+// The polylines of a page of text: kanji and kana in 20 columns.
+qv::Polylines PagePaths(const char* utf8, qv::WritingMode mode = qv::WritingMode::kHorizontal) {
+  const qv::TextBlock block(qvtest::ShiftJis(utf8), Options(mode, 20 * 34), qvtest::BuiltinFont());
+  qv::Polylines paths;
+  qv::AppendPolylines(block, paths);
+  return paths;
+}
+
+const char kPage[] =
+    "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。何でも薄暗いじめじめした"
+    "所でニャーニャー泣いていた事だけは記憶している。The quick brown fox, 1234567890.";
+
+// Every polyline of b is one of a's, forwards or backwards, each used once.
+std::string SamePolylines(const qv::Polylines& a, const qv::Polylines& b) {
+  if (a.Count() != b.Count()) return "another number of polylines";
+  std::multimap<std::vector<float>, std::uint32_t> left;
+  for (std::size_t i = 0; i < a.Count(); ++i)
+    left.emplace(
+        std::vector<float>(a.points.begin() + 3 * a.starts[i], a.points.begin() + 3 * a.End(i)),
+        a.lines[i]);
+  for (std::size_t i = 0; i < b.Count(); ++i) {
+    std::vector<float> p(b.points.begin() + 3 * b.starts[i], b.points.begin() + 3 * b.End(i));
+    auto it = left.find(p);
+    if (it == left.end()) {
+      std::vector<float> r;
+      for (std::size_t k = p.size(); k >= 3; k -= 3)
+        r.insert(r.end(), p.begin() + k - 3, p.begin() + k);
+      it = left.find(r);
+    }
+    if (it == left.end()) return "polyline " + std::to_string(i) + " is new";
+    if (it->second != b.lines[i]) return "polyline " + std::to_string(i) + " changed its line";
+    left.erase(it);
+  }
+  return "";
+}
+
+TEST(PathOrder, KeepsThePolylinesAndNeverTravelsMore) {
+  for (const auto mode : {qv::WritingMode::kHorizontal, qv::WritingMode::kVertical})
+    for (const char* text : {kPage, kTexts[1], kTexts[2], "i", "ii"})
+      for (const auto kind :
+           {qv::PathOrderKind::kText, qv::PathOrderKind::kGreedy, qv::PathOrderKind::kOptimized})
+        for (const float start : {0.0f, 300.0f}) {
+          SCOPED_TRACE(std::string(text) + " kind " + std::to_string(static_cast<int>(kind)));
+          const qv::Polylines given = PagePaths(text, mode);
+          qv::Polylines paths = given;
+          qv::PathOrderOptions o;
+          o.kind = kind;
+          o.startX = start;
+          o.startY = start / 2;
+          const qv::PathStats before = qv::MeasurePaths(given, o.startX, o.startY);
+          const qv::PathStats after = qv::OrderPaths(paths, o);
+          EXPECT_EQ(SamePolylines(given, paths), "");
+          EXPECT_EQ(after.runs, given.Count());
+          EXPECT_NEAR(after.penDown, before.penDown, 1e-6 * before.penDown);
+          EXPECT_LE(after.penUp, before.penUp);
+          const qv::PathStats measured = qv::MeasurePaths(paths, o.startX, o.startY);
+          EXPECT_EQ(measured.penUp, after.penUp);
+          if (kind == qv::PathOrderKind::kText) {
+            EXPECT_EQ(paths.points, given.points);
+          }
+        }
+}
+
+TEST(PathOrder, OptimizingBeatsTextOrderAndGreedy) {
+  const qv::Polylines given = PagePaths(kPage);
+  qv::Polylines greedy = given, optimized = given;
+  qv::PathOrderOptions o;
+  o.kind = qv::PathOrderKind::kGreedy;
+  const double text = qv::MeasurePaths(given).penUp;
+  const double g = qv::OrderPaths(greedy, o).penUp;
+  o.kind = qv::PathOrderKind::kOptimized;
+  const qv::PathStats best = qv::OrderPaths(optimized, o);
+  EXPECT_LT(g, 0.8 * text);
+  EXPECT_LT(best.penUp, g);
+  EXPECT_GE(best.passes, 1u);
+}
+
+TEST(PathOrder, MeasuresRunsLengthsAndTravel) {
+  qv::Polylines p;
+  p.points = {0, 0, 0, 3, 4, 0, /**/ 3, 8, 0, /**/ 6, 8, 0, 6, 9, 0};
+  p.starts = {0, 2, 3};
+  p.lines = {0, 0, 1};
+  const qv::PathStats s = qv::MeasurePaths(p, 0, 0);
+  EXPECT_EQ(s.runs, 3u);
+  EXPECT_DOUBLE_EQ(s.penDown, 5.0 + 1.0);
+  EXPECT_DOUBLE_EQ(s.penUp, 0.0 + 4.0 + 3.0);
+  // From (6, 10) the far end comes first, drawn backwards.
+  qv::PathOrderOptions o;
+  o.kind = qv::PathOrderKind::kGreedy;
+  o.startX = 6;
+  o.startY = 10;
+  qv::OrderPaths(p, o);
+  EXPECT_EQ(std::vector<float>(p.points.begin(), p.points.begin() + 6),
+            (std::vector<float>{6, 9, 0, 6, 8, 0}));
+  EXPECT_EQ(p.lines[0], 1u);
+}
+
+// ---- writers ----
+
+struct Job {
+  qv::PlotPage page;
+  qv::Polylines paths;                 // in page mm
+  std::vector<DrawnSegment> expected;  // the text's segments in page mm
+};
+
+Job MakeJob(const char* utf8, qv::WritingMode mode, double rotation, bool order) {
+  const qv::TextBlock block(qvtest::ShiftJis(utf8), Options(mode, 12 * 34), qvtest::BuiltinFont());
+  Job job;
+  qv::PlotPlacement place;
+  place.rotation = rotation;
+  place.scale = 0.3;
+  place.x = 5;
+  place.y = 7;
+  const qv::Mat4 m = qv::PlotMatrix(job.page, place, block.GetWidth(), block.GetHeight());
+  qv::AppendPolylines(block, job.paths, m);
+  if (order) qv::OrderPaths(job.paths);
+  std::vector<float> v;
+  block.AppendLineVertices(v, m);
+  job.expected = SegmentsOfLineVertices(v);
+  return job;
+}
+
+struct WriterCase {
+  const char* text;
+  qv::WritingMode mode;
+  double rotation;
+};
+
+class WritersTest : public testing::TestWithParam<WriterCase> {
+ protected:
+  void SetUp() override {
+    const WriterCase& c = GetParam();
+    job_ = MakeJob(c.text, c.mode, c.rotation, true);
+    ASSERT_GT(job_.paths.Count(), 0u);
+  }
+  void Check(const qvtest::Drawing& d, double tolerance) {
+    EXPECT_EQ(d.error, "");
+    EXPECT_EQ(d.penDowns, job_.paths.Count()) << "polylines joined or split";
+    EXPECT_EQ(CompareSegments(d.segments, job_.expected, tolerance), "");
+  }
+  Job job_;
+};
+
+TEST_P(WritersTest, SvgDrawsTheText) {
+  qv::PenPaths pen;
+  pen.paths = job_.paths;
+  qv::SvgOptions o;
+  o.travelColour = "#ccccff";
+  o.groupLines = true;
+  const std::string svg = qv::WriteSvg({pen}, job_.page, o);
+  EXPECT_NE(svg.find("viewBox=\"0 0 210 297\""), std::string::npos);
+  EXPECT_NE(svg.find("width=\"210mm\""), std::string::npos);
+  Check(qvtest::ReadSvg(svg, job_.page.height), 0.0006);
+}
+
+TEST_P(WritersTest, GcodeDrawsTheTextWithEveryPenLift) {
+  for (const auto lift : {qv::PenLift::kZ, qv::PenLift::kServo, qv::PenLift::kLaser}) {
+    qv::GcodeOptions o;
+    o.lift = lift;
+    o.dwell = 0.15;
+    o.zDown = -0.5;
+    o.header = {"$H"};
+    o.footer = {"G0 X0 Y0"};
+    o.comment = "test\nG1 X100";  // a line break must not start a command
+    const std::string gcode = qv::WriteGcode(job_.paths, o);
+    EXPECT_EQ(gcode.rfind("; test G1 X100\nG21\nG90\n", 0), 0u) << gcode.substr(0, 80);
+    EXPECT_NE(gcode.find("\n$H\n"), std::string::npos);
+    Check(qvtest::ReadGcode(gcode, o), 0.0006);
+  }
+}
+
+TEST_P(WritersTest, HpglRoundsEachPointByHalfAUnitAtMost) {
+  const std::string hpgl = qv::WriteHpgl(job_.paths);
+  EXPECT_EQ(hpgl.rfind("IN;SP1;", 0), 0u);
+  // Half a unit, plus what float coordinates carry.
+  Check(qvtest::ReadHpgl(hpgl), 0.5 / 40 + 1e-4);
+}
+
+TEST_P(WritersTest, DxfDrawsTheText) {
+  qv::DxfOptions o;
+  o.layer = "ENGRAVE-1";
+  Check(qvtest::ReadDxf(qv::WriteDxf(job_.paths, o), "ENGRAVE-1"), 0.00006);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WritersTest,
+                         testing::Values(WriterCase{kPage, qv::WritingMode::kHorizontal, 0},
+                                         WriterCase{kPage, qv::WritingMode::kVertical, 0},
+                                         WriterCase{kTexts[1], qv::WritingMode::kVertical, 90},
+                                         WriterCase{kTexts[2], qv::WritingMode::kHorizontal, -33},
+                                         WriterCase{kTexts[3], qv::WritingMode::kVertical, 180},
+                                         WriterCase{"i.:", qv::WritingMode::kHorizontal, 12.5}));
+
+// Dots survive every writer as dots, and HPGL rounding keeps two polylines
+// that meet after rounding apart.
+TEST(Writers, DotsAndRoundingKeepPolylinesApart) {
+  qv::Polylines p;
+  p.points = {10, 10, 0, /**/ 10.01f, 10, 0, 10.02f, 10, 0, /**/ 50, 50, 0};
+  p.starts = {0, 1, 3};
+  p.lines = {0, 0, 0};
+  const qvtest::Drawing h = qvtest::ReadHpgl(qv::WriteHpgl(p));
+  EXPECT_EQ(h.error, "");
+  EXPECT_EQ(h.penDowns, 3u);
+  ASSERT_EQ(h.segments.size(), 3u);
+  const qvtest::Drawing d = qvtest::ReadDxf(qv::WriteDxf(p), "TEXT");
+  EXPECT_EQ(d.penDowns, 3u);
+  qv::GcodeOptions o;
+  const qvtest::Drawing g = qvtest::ReadGcode(qv::WriteGcode(p, o), o);
+  EXPECT_EQ(g.error, "");
+  EXPECT_EQ(g.penDowns, 3u);
+  EXPECT_EQ(CompareSegments(g.segments, SegmentsOf(p), 0.0006), "");
+  EXPECT_EQ(CompareSegments(d.segments, SegmentsOf(p), 0.00006), "");
+  qv::PenPaths pen;
+  pen.paths = p;
+  const qvtest::Drawing s = qvtest::ReadSvg(qv::WriteSvg({pen}, qv::PlotPage{}), 297);
+  EXPECT_EQ(CompareSegments(s.segments, SegmentsOf(p), 0.0006), "");
+}
+
+// The simulators find the faults they look for (so a pass means something).
+TEST(Writers, SimulatorsCatchPenFaults) {
+  qv::GcodeOptions z;
+  EXPECT_NE(qvtest::ReadGcode("G21\nG90\nG0 Z5\nG0 X1 Y1\nG1 X2 Y2 F100\nM2\n", z).error, "");
+  EXPECT_NE(qvtest::ReadGcode("G21\nG90\nG0 X1 Y1\nG1 Z0 F100\nG0 X2 Y2\nG0 Z5\nM2\n", z).error,
+            "");
+  EXPECT_EQ(
+      qvtest::ReadGcode("G21\nG90\nG0 Z5\nG0 X1 Y1\nG1 Z0 F9\nG1 X2 Y2\nG0 Z5\nM2\n", z).error, "");
+  EXPECT_NE(qvtest::ReadHpgl("IN;SP1;PU1.5,2;").error, "");
+  EXPECT_NE(qvtest::ReadDxf("  0\nEOF\n  0\n", "TEXT").error, "");
+}
+
+TEST(Writers, TwoPensMakeTwoLayers) {
+  qv::PenPaths a, b;
+  a.paths = MakeJob("赤", qv::WritingMode::kHorizontal, 0, false).paths;
+  b.paths = MakeJob("青", qv::WritingMode::kHorizontal, 0, false).paths;
+  a.colour = "#ff0000";
+  b.colour = "#0000ff";
+  b.name = "blue <fine>";
+  const std::string svg = qv::WriteSvg({a, b}, qv::PlotPage{});
+  EXPECT_NE(svg.find("id=\"pen1\" inkscape:label=\"pen 1\" fill=\"none\" stroke=\"#ff0000\""),
+            std::string::npos);
+  EXPECT_NE(svg.find("id=\"pen2\" inkscape:label=\"blue &lt;fine&gt;\""), std::string::npos);
+  const qvtest::Drawing d = qvtest::ReadSvg(svg, 297);
+  EXPECT_EQ(d.penDowns, a.paths.Count() + b.paths.Count());
+}
+
+TEST(Writers, RejectNonFiniteInput) {
+  qv::Polylines p;
+  p.points = {1, NAN, 0};
+  p.starts = {0};
+  p.lines = {0};
+  EXPECT_THROW(qv::WriteGcode(p), std::invalid_argument);
+  EXPECT_THROW(qv::WriteHpgl(p), std::invalid_argument);
+  EXPECT_THROW(qv::WriteDxf(p), std::invalid_argument);
+  qv::PenPaths pen;
+  pen.paths = p;
+  EXPECT_THROW(qv::WriteSvg({pen}, qv::PlotPage{}), std::invalid_argument);
+  p.points = {1e9f, 0, 0};
+  EXPECT_THROW(qv::WriteHpgl(p), std::invalid_argument);
+  qv::DxfOptions bad;
+  bad.layer = "a b";
+  EXPECT_THROW(qv::WriteDxf({}, bad), std::invalid_argument);
+}
+
+TEST(PlotPage, PlacementAndFit) {
+  const qv::PlotPage page{100, 200, 10};
+  qv::PlotPlacement place;
+  place.scale = 0.5;
+  place.x = 3;
+  place.y = 4;
+  qv::Mat4 m = qv::PlotMatrix(page, place, 60, 40);
+  // The frame's upper left corner (0, 40) at (10 + 3, 200 - 10 - 4).
+  EXPECT_FLOAT_EQ(m.m[0] * 0 + m.m[4] * 40 + m.m[12], 13);
+  EXPECT_FLOAT_EQ(m.m[1] * 0 + m.m[5] * 40 + m.m[13], 186);
+  EXPECT_FLOAT_EQ(m.m[0] * 60 + m.m[12], 43);  // 60 units at 0.5 mm
+  // Turned a quarter left, the frame's lower right corner (60, 0) is the
+  // box's top and the upper left (0, 40) its left.
+  place.rotation = 90;
+  m = qv::PlotMatrix(page, place, 60, 40);
+  EXPECT_NEAR(m.m[0] * 0 + m.m[4] * 40 + m.m[12], 13, 1e-4);
+  EXPECT_NEAR(m.m[1] * 60 + m.m[5] * 0 + m.m[13], 186, 1e-4);
+  place.rotation = 0;
+  place.fitWidth = 30;
+  m = qv::PlotMatrix(page, place, 60, 40);
+  EXPECT_FLOAT_EQ(m.m[0], 0.5f);
+  EXPECT_DOUBLE_EQ(qv::FitScale(page, 0, 60, 40), 80.0 / 60.0);
+  EXPECT_DOUBLE_EQ(qv::FitScale(page, 0, 10, 400), 180.0 / 400.0);
+  EXPECT_NEAR(qv::FitScale(page, 90, 400, 10), 180.0 / 400.0, 1e-12);
+  EXPECT_EQ(qv::FitScale(page, 0, 0, 0), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// ezdxf (Debian's python3-ezdxf, in the system Python) reads the DXF, audits
+// it without errors, and finds the polylines and points on the layer.
+TEST(Writers, EzdxfReadsTheDxf) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) {
+    if (qvtest::GlRequired())
+      FAIL() << "/usr/bin/python3 has no ezdxf (apt-get install python3-ezdxf)";
+    GTEST_SKIP() << "skipped: /usr/bin/python3 has no ezdxf";
+  }
+  const Job job = MakeJob(kPage, qv::WritingMode::kVertical, 30, true);
+  qv::Polylines paths = job.paths;
+  paths.points.insert(paths.points.end(), {20, 20, 0});  // and a dot
+  paths.starts.push_back(static_cast<std::uint32_t>(paths.PointCount() - 1));
+  paths.lines.push_back(0);
+  qv::DxfOptions o;
+  o.layer = "QV_TEXT";
+  const std::string path = testing::TempDir() + "plot_test_ezdxf.dxf";
+  const std::string report = path + ".txt";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << qv::WriteDxf(paths, o);
+  }
+  const std::string script =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "a = doc.audit()\n"
+      "msp = doc.modelspace()\n"
+      "lines = [e for e in msp if e.dxftype() == 'POLYLINE']\n"
+      "points = [e for e in msp if e.dxftype() == 'POINT']\n"
+      "layers = set(e.dxf.layer for e in msp)\n"
+      "vertices = sum(len(list(e.points())) for e in lines)\n"
+      "open(sys.argv[2], 'w').write('%d %d %d %d %s %d' % (len(a.errors), len(lines), "
+      "len(points), vertices, ','.join(sorted(layers)), doc.header.get('$INSUNITS', 0)))\n";
+  const std::string program = path + ".py";
+  {
+    std::ofstream out(program);
+    out << script;
+  }
+  const std::string command = "/usr/bin/python3 '" + program + "' '" + path + "' '" + report + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(report);
+  std::size_t errors = 1, polylines = 0, points = 0, vertices = 0;
+  std::string layers;
+  int units = 0;
+  in >> errors >> polylines >> points >> vertices >> layers >> units;
+  EXPECT_EQ(errors, 0u);
+  std::size_t dots = 0, multi = 0;
+  for (std::size_t i = 0; i < paths.Count(); ++i) {
+    if (paths.End(i) - paths.starts[i] == 1) {
+      ++dots;
+    } else {
+      ++multi;
+    }
+  }
+  EXPECT_EQ(points, dots);
+  EXPECT_EQ(polylines, multi);
+  EXPECT_EQ(vertices, paths.PointCount() - dots);
+  EXPECT_EQ(layers, "QV_TEXT");
+  EXPECT_EQ(units, 4);  // millimetres
+}
+
+}  // namespace

@@ -1,0 +1,712 @@
+// Text blocks laid out from UTF-8 through a font chain: code points, fonts
+// and offsets of the glyphs, line breaks, what is replaced and counted, and
+// equality with the Shift_JIS block of the same Japanese text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "TestUtil.h"
+#include "unicode/Normalization.h"
+
+namespace {
+
+using Range = std::pair<std::uint32_t, std::uint32_t>;
+using Ranges = std::vector<Range>;
+
+qv::TextBlockOptions Options() { return qv::TextBlockOptions{}; }
+
+qv::TextBlockOptions Wrap(float width, qv::LineBreaking level = qv::LineBreaking::kStrict) {
+  qv::TextBlockOptions o;
+  o.maxLineLength = width;
+  o.lineBreaking = level;
+  return o;
+}
+
+Ranges LineRanges(const qv::TextBlock& block) {
+  Ranges out;
+  for (std::uint32_t k = 0; k < block.GetLineCount(); ++k) out.push_back(block.GetLineRange(k));
+  return out;
+}
+
+std::vector<float> Vertices(const qv::TextBlock& block) {
+  std::vector<float> out;
+  block.AppendLineVertices(out);
+  return out;
+}
+
+// One glyph as the tests name it.
+struct Expected {
+  char32_t codePoint;
+  std::uint32_t font;
+  std::uint32_t byteOffset;
+  float x;
+};
+
+std::vector<Expected> Glyphs(const qv::TextBlock& block) {
+  std::vector<Expected> out;
+  for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) {
+    const qv::PlacedGlyph& g = block.GetGlyph(i);
+    out.push_back({g.codePoint, g.font, g.byteOffset, g.x});
+  }
+  return out;
+}
+
+bool operator==(const Expected& a, const Expected& b) {
+  return a.codePoint == b.codePoint && a.font == b.font && a.byteOffset == b.byteOffset &&
+         a.x == b.x;
+}
+std::ostream& operator<<(std::ostream& os, const Expected& e) {
+  return os << "{U+" << std::hex << static_cast<unsigned>(e.codePoint) << std::dec << ", font "
+            << e.font << ", byte " << e.byteOffset << ", x " << e.x << "}";
+}
+
+// The UTF-8 of one code point.
+std::string Utf8(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+// A user font in the extended format, from text.
+std::shared_ptr<const qv::CodePointFont> FontOf(const std::string& text) {
+  auto font = std::make_shared<qv::CodePointFont>();
+  font->Load(std::string_view(text));
+  return font;
+}
+
+// ---- code points, fonts, offsets ----------------------------------------
+
+struct GlyphCase {
+  const char* name;
+  const char* utf8;
+  std::vector<Expected> expected;
+};
+
+// The built-in font alone: advances 18 for narrow glyphs, 34 for wide ones,
+// each cell 2 units past the pen.
+const GlyphCase kGlyphCases[] = {
+    {"ASCII", "Ab", {{U'A', 0, 0, 2}, {U'b', 0, 1, 20}}},
+    {"Latin-1 letters", "\xC3\xA9\xC3\x9F", {{0xE9, 0, 0, 2}, {0xDF, 0, 2, 20}}},
+    {"kana and kanji", "\xE3\x81\x82\xE6\xBC\xA2", {{0x3042, 0, 0, 2}, {0x6F22, 0, 3, 36}}},
+    {"half-width katakana",
+     "\xEF\xBD\xB1"
+     "a",
+     {{0xFF71, 0, 0, 2}, {U'a', 0, 3, 20}}},
+    {"JIS sign from Latin-1",
+     "\xC3\x97"
+     "a",
+     {{0xD7, 0, 0, 2}, {U'a', 0, 2, 36}}},
+    {"row 13", "\xE2\x91\xA0", {{0x2460, 0, 0, 2}}},
+    {"tab is two spaces", "\ta", {{U' ', 0, 0, 2}, {U' ', 0, 0, 20}, {U'a', 0, 1, 38}}},
+    {"full-width space",
+     "\xE3\x80\x80"
+     "a",
+     {{0x3000, 0, 0, 2}, {U'a', 0, 3, 36}}},
+    // Variation selectors and U+200B: no glyph, no room.
+    {"variation selector",
+     "\xE8\x91\x9B\xF3\xA0\x84\x80"
+     "a",
+     {{0x845B, 0, 0, 2}, {U'a', 0, 7, 36}}},
+    {"text variation selector",
+     "a\xEF\xB8\x8E"
+     "b",
+     {{U'a', 0, 0, 2}, {U'b', 0, 4, 20}}},
+    {"zero-width space",
+     "a\xE2\x80\x8B"
+     "b",
+     {{U'a', 0, 0, 2}, {U'b', 0, 4, 20}}},
+    {"word joiner",
+     "a\xE2\x81\xA0"
+     "b",
+     {{U'a', 0, 0, 2}, {U'b', 0, 4, 20}}},
+    {"byte order mark",
+     "\xEF\xBB\xBF"
+     "a",
+     {{U'a', 0, 3, 2}}},
+    // No font draws these: the replacement, once per character.
+    {"emoji",
+     "\xF0\x9F\x98\x80"
+     "a",
+     {{U'?', 0, 0, 2}, {U'a', 0, 4, 20}}},
+    {"control",
+     "\x01"
+     "a",
+     {{U'?', 0, 0, 2}, {U'a', 0, 1, 20}}},
+    // Ill-formed: one replacement per maximal subpart.
+    {"overlong",
+     "\xC0\xAF"
+     "a",
+     {{U'?', 0, 0, 2}, {U'?', 0, 1, 20}, {U'a', 0, 2, 38}}},
+    {"surrogate", "\xED\xA0\x80", {{U'?', 0, 0, 2}, {U'?', 0, 1, 20}, {U'?', 0, 2, 38}}},
+    {"truncated",
+     "\xE3\x81"
+     "A",
+     {{U'?', 0, 0, 2}, {U'A', 0, 2, 20}}},
+};
+
+TEST(Utf8Block, GlyphsHaveTheirCodePointsFontsAndOffsets) {
+  for (const GlyphCase& c : kGlyphCases) {
+    SCOPED_TRACE(c.name);
+    const qv::TextBlock block = qv::TextBlock::FromUtf8(c.utf8, Options());
+    EXPECT_EQ(Glyphs(block), c.expected);
+  }
+}
+
+TEST(Utf8Block, NulIsAReplacedCharacterNotTheEnd) {
+  const qv::TextBlock block = qv::TextBlock::FromUtf8(std::string_view("a\0b", 3), Options());
+  EXPECT_EQ(Glyphs(block),
+            (std::vector<Expected>{{U'a', 0, 0, 2}, {U'?', 0, 1, 20}, {U'b', 0, 2, 38}}));
+  EXPECT_EQ(block.GetReplacedCount(), 1u);
+  EXPECT_EQ(block.GetFirstReplacedOffset(), 1u);
+}
+
+TEST(Utf8Block, Latin1TakesTheFontsLatin1GlyphsAndJisSignsTheirJisGlyphs) {
+  const qv::TextBlock block =
+      qv::TextBlock::FromUtf8("\xC2\xA9\xC3\x9F\xC3\xBF\xC3\x97\xC2\xB0", Options());
+  ASSERT_EQ(block.GetGlyphCount(), 5u);
+  // © ß ÿ at 1A29, 1A5F, 1A7F; × and ° keep their JIS X 0208 glyphs.
+  const std::int32_t codes[] = {0x1A29, 0x1A5F, 0x1A7F, 0x215F, 0x216B};
+  for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(block.GetGlyph(i).code, codes[i]) << i;
+  EXPECT_EQ(block.GetWidth(), 3 * 18 + 2 * 34);
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
+}
+
+// ---- canonical equivalence -------------------------------------------------
+
+TEST(Utf8Block, ComposedAndDecomposedTextDrawTheSameSegments) {
+  struct Case {
+    const char* composed;
+    const char* decomposed;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9", "cafe\xCC\x81"},  // é
+      {"\xC3\x85", "A\xCC\x8A"},        // Å
+      {"\xC3\x85", "\xE2\x84\xAB"},     // the angstrom sign
+      {"\xC3\xB1"
+       "a",
+       "n\xCC\x83"
+       "a"},                                         // ñ
+      {"\xC3\xA7\xC3\xBC", "c\xCC\xA7u\xCC\x88"},    // ç ü
+      {"\xE3\x81\x8C", "\xE3\x81\x8B\xE3\x82\x99"},  // が as か + the voiced mark
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decomposed);
+    const qv::TextBlock a = qv::TextBlock::FromUtf8(c.composed, Options());
+    const qv::TextBlock b = qv::TextBlock::FromUtf8(c.decomposed, Options());
+    ASSERT_EQ(a.GetGlyphCount(), b.GetGlyphCount());
+    EXPECT_EQ(Vertices(a), Vertices(b));
+    EXPECT_EQ(a.GetWidth(), b.GetWidth());
+    EXPECT_EQ(b.GetReplacedCount(), 0u);
+    for (std::uint32_t i = 0; i < a.GetGlyphCount(); ++i)
+      EXPECT_EQ(a.GetGlyph(i).codePoint, b.GetGlyph(i).codePoint);
+  }
+  // The composite starts at its base letter and its line ends after the mark.
+  const qv::TextBlock block = qv::TextBlock::FromUtf8("e\xCC\x81x", Options());
+  EXPECT_EQ(Glyphs(block), (std::vector<Expected>{{0xE9, 0, 0, 2}, {U'x', 0, 3, 20}}));
+  EXPECT_EQ(LineRanges(block), (Ranges{{0, 4}}));
+}
+
+TEST(Utf8Block, LatinExtendedAAndEuropeanPunctuationDrawWithoutReplacement) {
+  std::vector<char32_t> cps;
+  for (char32_t cp = 0x100; cp <= 0x17F; ++cp) cps.push_back(cp);
+  for (char32_t cp : {0x20AC, 0x2013, 0x201A, 0x201E, 0x2039, 0x203A, 0x2022, 0x2122})
+    cps.push_back(cp);
+  std::uint32_t composes = 0;
+  for (const char32_t cp : cps) {
+    SCOPED_TRACE(static_cast<unsigned>(cp));
+    const qv::TextBlock block = qv::TextBlock::FromUtf8(Utf8(cp), Options());
+    ASSERT_EQ(block.GetGlyphCount(), 1u);
+    EXPECT_EQ(block.GetGlyph(0).codePoint, cp);
+    EXPECT_EQ(block.GetReplacedCount(), 0u);
+    EXPECT_GT(block.GetSegmentCount(), 0u);
+    // The decomposed spelling draws the same.
+    std::u32string parts;
+    qv::detail::AppendCanonicalDecomposition(cp, parts);
+    if (parts.size() < 2) continue;
+    ++composes;
+    std::string spelled;
+    for (const char32_t part : parts) spelled += Utf8(part);
+    EXPECT_EQ(Vertices(qv::TextBlock::FromUtf8(spelled, Options())), Vertices(block));
+  }
+  EXPECT_EQ(composes, 108u);
+}
+
+TEST(Utf8Block, MarksNfcLeavesApartKeepTheTextsOrderAndBytes) {
+  // q + acute + dot below: no composite; NFC would put the dot first, the
+  // block keeps the text's order, each mark a replacement on its own bytes.
+  const qv::TextBlock q = qv::TextBlock::FromUtf8("q\xCC\x81\xCC\xA3", Options());
+  EXPECT_EQ(Glyphs(q),
+            (std::vector<Expected>{{U'q', 0, 0, 2}, {U'?', 0, 1, 20}, {U'?', 0, 3, 38}}));
+  EXPECT_EQ(q.GetReplacedCount(), 2u);
+  // a-macron + dot below: NFC would make a-dot-below + macron out of the one
+  // a-macron, neither drawn; the text's own a-macron is drawn instead.
+  const qv::TextBlock a = qv::TextBlock::FromUtf8(
+      "\xC4\x81\xCC\xA3"
+      "b",
+      Options());
+  EXPECT_EQ(Glyphs(a),
+            (std::vector<Expected>{{0x101, 0, 0, 2}, {U'?', 0, 2, 20}, {U'b', 0, 4, 38}}));
+  EXPECT_EQ(a.GetReplacedCount(), 1u);
+}
+
+// ---- equality with the Shift_JIS block ---------------------------------
+
+void ExpectSameLayout(const qv::TextBlock& utf8, const qv::TextBlock& sjis) {
+  ASSERT_EQ(utf8.GetGlyphCount(), sjis.GetGlyphCount());
+  EXPECT_EQ(utf8.GetWidth(), sjis.GetWidth());
+  EXPECT_EQ(utf8.GetHeight(), sjis.GetHeight());
+  EXPECT_EQ(utf8.GetLineCount(), sjis.GetLineCount());
+  for (std::uint32_t i = 0; i < utf8.GetGlyphCount(); ++i) {
+    const qv::PlacedGlyph& a = utf8.GetGlyph(i);
+    const qv::PlacedGlyph& b = sjis.GetGlyph(i);
+    EXPECT_EQ(a.code, b.code) << i;
+    EXPECT_EQ(a.x, b.x) << i;
+    EXPECT_EQ(a.y, b.y) << i;
+    EXPECT_EQ(a.line, b.line) << i;
+    EXPECT_EQ(a.quarterTurns, b.quarterTurns) << i;
+    EXPECT_EQ(a.scaleX, b.scaleX) << i;
+  }
+  EXPECT_EQ(Vertices(utf8), Vertices(sjis));
+}
+
+TEST(Utf8Block, JapaneseTextLaysOutAsItsShiftJisConversion) {
+  const char* texts[] = {
+      "吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。",
+      "「ＡＢＣ」と、ｶﾀｶﾅ 123 abc def―― ……100%、30℃。",
+      "縦書き１２３と12と1234、（括弧）〜ー々っ",
+      "line one\r\nline two\rline three\nです\t。",
+      "×÷°±§¨´¶ ¥ ￥ ～ 〜 − ‖ ∥ ①Ⅱ㈱",
+  };
+  qv::TextBlockOptions vertical;
+  vertical.writingMode = qv::WritingMode::kVertical;
+  qv::TextBlockOptions verticalWrapped = vertical;
+  verticalWrapped.maxLineLength = 140;
+  qv::TextBlockOptions hanging = Wrap(150, qv::LineBreaking::kNormal);
+  hanging.hangingPunctuation = true;
+  hanging.align = qv::TextAlign::kCenter;
+  const qv::TextBlockOptions options[] = {
+      Options(), Wrap(100), Wrap(170, qv::LineBreaking::kAnywhere),
+      hanging,   vertical,  verticalWrapped};
+  for (const char* text : texts) {
+    std::string sjis;
+    ASSERT_EQ(qv::ConvertUtf8ToShiftJis(text, sjis).replaced, 0u) << text;
+    for (const qv::TextBlockOptions& o : options) {
+      SCOPED_TRACE(text);
+      ExpectSameLayout(qv::TextBlock::FromUtf8(text, o),
+                       qv::TextBlock(sjis, o, qvtest::BuiltinFont()));
+    }
+  }
+}
+
+// ---- line breaks ---------------------------------------------------------
+
+struct BreakCase {
+  const char* name;
+  std::string utf8;
+  Ranges expected;
+};
+
+TEST(Utf8Block, LineBreaksFollowUnicode) {
+  const BreakCase cases[] = {
+      {"LF", "ab\ncd", {{0, 2}, {3, 5}}},
+      {"CR LF is one", "ab\r\ncd", {{0, 2}, {4, 6}}},
+      {"LF LF keeps a blank line", "ab\n\ncd", {{0, 2}, {3, 3}, {4, 6}}},
+      {"CR CR keeps a blank line", "ab\r\rcd", {{0, 2}, {3, 3}, {4, 6}}},
+      {"LF CR is two", "ab\n\rcd", {{0, 2}, {3, 3}, {4, 6}}},
+      {"NEL",
+       "ab\xC2\x85"
+       "cd",
+       {{0, 2}, {4, 6}}},
+      {"line separator",
+       "ab\xE2\x80\xA8"
+       "cd",
+       {{0, 2}, {5, 7}}},
+      {"paragraph separator",
+       "ab\xE2\x80\xA9"
+       "cd",
+       {{0, 2}, {5, 7}}},
+      {"ending in a break", "ab\n", {{0, 2}, {3, 3}}},
+      {"only breaks", "\r\n\n", {{0, 0}, {2, 2}, {3, 3}}},
+  };
+  for (const BreakCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qv::TextBlock block = qv::TextBlock::FromUtf8(c.utf8, Options());
+    EXPECT_EQ(LineRanges(block), c.expected);
+    EXPECT_EQ(block.GetReplacedCount(), 0u);
+  }
+}
+
+TEST(Utf8Block, ZeroWidthSpaceAllowsABreakAndNoBreakSpacesDoNot) {
+  // Words of five letters (90 units) in a line of 100.
+  EXPECT_EQ(LineRanges(qv::TextBlock::FromUtf8("abcde\xE2\x80\x8B"
+                                               "fghij",
+                                               Wrap(100))),
+            (Ranges{{0, 5}, {8, 13}}));
+  // Without it the word breaks at the last letter that fits.
+  EXPECT_EQ(LineRanges(qv::TextBlock::FromUtf8("abcdefghij", Wrap(100))),
+            (Ranges{{0, 5}, {5, 10}}));
+  // Kanji may break anywhere, but not at a no-break space.
+  const std::string kanji = "\xE6\xBC\xA2\xE6\xBC\xA2";  // 漢漢
+  EXPECT_EQ(LineRanges(qv::TextBlock::FromUtf8(kanji + " " + kanji, Wrap(90))),
+            (Ranges{{0, 6}, {7, 13}}));
+  for (const char* glue : {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x81\xA0"}) {
+    SCOPED_TRACE(glue);
+    const std::string text = kanji + glue + kanji;
+    const qv::TextBlock block = qv::TextBlock::FromUtf8(text, Wrap(90));
+    // 漢 | 漢<glue>漢 | 漢: the glue holds its neighbours together.
+    ASSERT_EQ(block.GetLineCount(), 3u);
+    EXPECT_EQ(block.GetLineRange(1).first, 3u);
+    EXPECT_EQ(block.GetLineRange(1).second, text.size() - 3);
+  }
+}
+
+TEST(Utf8Block, VariationSelectorStaysInItsCharactersRange) {
+  // 葛 + VS17, then a line break: the selector's bytes are on line 0.
+  const qv::TextBlock block = qv::TextBlock::FromUtf8("\xE8\x91\x9B\xF3\xA0\x84\x80\n", Options());
+  EXPECT_EQ(LineRanges(block), (Ranges{{0, 7}, {8, 8}}));
+  EXPECT_EQ(block.GetGlyphCount(), 1u);
+  EXPECT_EQ(block.GetWidth(), 34);
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
+}
+
+// ---- replacement, counts, strict ------------------------------------------
+
+TEST(Utf8Block, CountsReplacementsAndTheFirstOffset) {
+  struct Case {
+    std::string utf8;
+    std::uint32_t replaced;
+    std::size_t first;
+  };
+  const Case cases[] = {
+      {"abc", 0, std::string_view::npos},
+      {"", 0, std::string_view::npos},
+      {"ab\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 2, 2},
+      {"a\xC0\xAF", 2, 1},
+      {"\xED\xA0\x80"
+       "a",
+       3, 0},
+      {"\xE3\x81"
+       "A\xFF",
+       2, 0},
+      {"\xF4\x90\x80\x80", 4, 0},  // above U+10FFFF
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    const qv::TextBlock block = qv::TextBlock::FromUtf8(c.utf8, Options());
+    EXPECT_EQ(block.GetReplacedCount(), c.replaced);
+    EXPECT_EQ(block.GetFirstReplacedOffset(), c.first);
+    EXPECT_EQ(block.GetSubstitutedCount(), 0u);
+    // Same count as the Shift_JIS conversion gives.
+    std::string sjis;
+    const qv::Utf8Conversion conversion = qv::ConvertUtf8ToShiftJis(c.utf8, sjis);
+    EXPECT_EQ(conversion.replaced, c.replaced);
+    EXPECT_EQ(conversion.firstReplaced, c.first);
+  }
+}
+
+TEST(Utf8Block, StrictLayoutThrowsAtTheFirstMissingCharacter) {
+  qv::TextBlockOptions strict;
+  strict.throwOnMissing = true;
+  EXPECT_EQ(qvtest::ThrownMessage([&] { qv::TextBlock::FromUtf8("ab\xF0\x9F\x98\x80z", strict); }),
+            "U+1F600 at byte 2 is not in the font chain.");
+  EXPECT_EQ(qvtest::ThrownMessage([&] { qv::TextBlock::FromUtf8("a\xE3\x81", strict); }),
+            "Ill-formed UTF-8 at byte 1.");
+  EXPECT_EQ(qvtest::ThrownMessage([&] { qv::TextBlock::FromUtf8("\xC3\xA9\xE6\xBC\xA2", strict); }),
+            "");
+}
+
+TEST(Utf8Block, ReplacementIsSettable) {
+  qv::FontChain chain;
+  chain.SetReplacement(0x25A1);  // □, a JIS X 0208 glyph
+  const qv::TextBlock block = qv::TextBlock::FromUtf8("a\xF0\x9F\x98\x80", Options(), chain);
+  ASSERT_EQ(block.GetGlyphCount(), 2u);
+  EXPECT_EQ(block.GetGlyph(1).codePoint, 0x25A1u);
+  EXPECT_EQ(block.GetGlyph(1).code, 0x2222);
+  EXPECT_EQ(block.GetWidth(), 18 + 34);
+  EXPECT_EQ(block.GetReplacedCount(), 1u);
+
+  chain.SetReplacement(0x1F600);
+  EXPECT_EQ(
+      qvtest::ThrownMessage([&] { qv::TextBlock::FromUtf8("\xF0\x9F\x98\x80", Options(), chain); }),
+      "Replacement U+1F600 is not in the font chain.");
+  // A text that needs no replacement does not need it drawn.
+  EXPECT_EQ(qv::TextBlock::FromUtf8("abc", Options(), chain).GetGlyphCount(), 3u);
+}
+
+TEST(Utf8Block, EmptyChainDrawsNothing) {
+  const qv::FontChain empty(std::vector<std::shared_ptr<const qv::CodePointFont>>{});
+  EXPECT_EQ(qvtest::ThrownMessage([&] { qv::TextBlock::FromUtf8("a", Options(), empty); }),
+            "Font is not initialized.");
+  const qv::TextBlock breaks = qv::TextBlock::FromUtf8("\n\n", Options(), empty);
+  EXPECT_EQ(breaks.GetLineCount(), 3u);
+  EXPECT_EQ(breaks.GetGlyphCount(), 0u);
+}
+
+// ---- the chain ----------------------------------------------------------------
+
+TEST(Utf8Block, UserFontAheadOfTheBuiltinWinsAndWhatItLacksFallsThrough) {
+  // A user "A" (one stroke, advance 30) and a glyph the built-in font lacks.
+  const auto user = FontOf("U+0041,30 !\xA1\xDE \nU+1F600 !\xA1^ \n");
+  qv::FontChain chain;
+  chain.Insert(0, user);
+  const qv::TextBlock block = qv::TextBlock::FromUtf8(
+      "AB\xF0\x9F\x98\x80"
+      "A",
+      Options(), chain);
+  EXPECT_EQ(Glyphs(block),
+            (std::vector<Expected>{
+                {U'A', 0, 0, 2}, {U'B', 1, 1, 32}, {0x1F600, 0, 2, 50}, {U'A', 0, 6, 84}}));
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
+  EXPECT_EQ(block.GetSegmentCount(),
+            3u + qv::FontChain::GetBuiltinFont()->GetGlyph(U'B')->segmentCount);
+  // The user A's one vertical stroke, not the built-in A's three.
+  std::vector<float> v = Vertices(block);
+  EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 6),
+            (std::vector<float>{2, 1 + 0.0f, 0, 2, 30, 0}));
+  // Built-in first: the built-in A wins.
+  qv::FontChain builtinFirst;
+  builtinFirst.Add(user);
+  const qv::TextBlock other = qv::TextBlock::FromUtf8("A\xF0\x9F\x98\x80", Options(), builtinFirst);
+  EXPECT_EQ(Glyphs(other), (std::vector<Expected>{{U'A', 0, 0, 2}, {0x1F600, 1, 1, 20}}));
+}
+
+TEST(Utf8Block, FontWithItsOwnGridIsScaledToTheBlock) {
+  auto big = std::make_shared<qv::CodePointFont>();
+  big->SetGlyph(U'x', {{0, 0, 20, 60}}, 40);
+  big->SetUnitsPerEm(64);
+  qv::FontChain chain(std::vector<std::shared_ptr<const qv::CodePointFont>>{big});
+  const qv::TextBlock block = qv::TextBlock::FromUtf8("xx", Options(), chain);
+  EXPECT_EQ(block.GetWidth(), 40);  // two advances of 20
+  std::vector<float> v = Vertices(block);
+  ASSERT_EQ(v.size(), 12u);
+  EXPECT_EQ(std::vector<float>(v.begin(), v.begin() + 6), (std::vector<float>{2, 0, 0, 12, 30, 0}));
+  EXPECT_EQ(v[6], 22);
+}
+
+TEST(FontChain, DefaultHoldsTheBuiltinFontAlone) {
+  const qv::FontChain chain;
+  ASSERT_EQ(chain.GetFontCount(), 1u);
+  EXPECT_EQ(&chain.GetFont(0), qv::FontChain::GetBuiltinFont().get());
+  EXPECT_EQ(chain.GetReplacement(), U'?');
+  EXPECT_EQ(chain.Find(U'A'), 0u);
+  EXPECT_EQ(chain.Find(0x1F600), qv::FontChain::npos);
+  EXPECT_THROW(chain.GetFont(1), std::out_of_range);
+}
+
+TEST(FontChain, InsertAndAddKeepTheirOrder) {
+  qv::FontChain chain(std::vector<std::shared_ptr<const qv::CodePointFont>>{});
+  const auto a = FontOf("U+0061 !\xA1\xDE \n");
+  const auto b = FontOf("U+0061 !\xA1^ \nU+0062 !\xA1^ \n");
+  chain.Add(b);
+  chain.Insert(0, a);
+  EXPECT_EQ(chain.Find(U'a'), 0u);
+  EXPECT_EQ(chain.Find(U'b'), 1u);
+  EXPECT_THROW(chain.Insert(3, a), std::out_of_range);
+  EXPECT_THROW(chain.Add(std::shared_ptr<const qv::CodePointFont>()), std::invalid_argument);
+  chain.Clear();
+  EXPECT_EQ(chain.GetFontCount(), 0u);
+}
+
+// ---- the code-point font and its format ------------------------------------
+
+TEST(CodePointFont, ReadsCodePointRecordsWithTheirAdvances) {
+  const auto font = FontOf(
+      "* a comment\n"
+      "\n"
+      "U+00E9 !\xA1\xDE \n"      // narrow: 18
+      "U+6F22 !\xA1\xDE \n"      // wide: 34
+      "U+FF01 !\xA1\xDE \n"      // full-width: 34
+      "U+1F600,25 !\xA1\xDE \n"  // its own
+      "u+0041 !\xA1\xDE \n"      // not U+: an unreadable code record
+      "U+10FFFF,0 !~ \n"
+      "U+0042,1000 !\xA1\xDE\n"
+      "U+0043 \n");  // no script: draws nothing
+  struct Case {
+    char32_t cp;
+    std::int32_t advance;
+    std::uint32_t segments;
+  };
+  const Case cases[] = {{0xE9, 18, 1},    {0x6F22, 34, 1}, {0xFF01, 34, 1}, {0x1F600, 25, 1},
+                        {0x10FFFF, 0, 0}, {U'B', 1000, 1}, {U'C', 18, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.cp));
+    const auto g = font->GetGlyph(c.cp);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->advance, c.advance);
+    EXPECT_EQ(g->segmentCount, c.segments);
+    EXPECT_EQ(g->code, static_cast<std::int32_t>(c.cp));
+  }
+  EXPECT_EQ(font->GetGlyphCount(), 7u);
+  EXPECT_FALSE(font->HasGlyph(U'A'));
+}
+
+TEST(CodePointFont, SkipsMalformedCodePointRecords) {
+  const char* bad[] = {
+      "U+041 !\xA1\xDE",      // three digits
+      "U+0000041 !\xA1\xDE",  // seven
+      "U+D800 !\xA1\xDE",     // a surrogate
+      "U+110000 !\xA1\xDE",   // beyond Unicode
+      "U+0041,1001 !\xA1\xDE", "U+0041, !\xA1\xDE", "U+0041;12 !\xA1\xDE",
+      "U+0041,-1 !\xA1\xDE",   "U+ !\xA1\xDE",
+  };
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    const auto font = FontOf(std::string(line) + "\nU+0042 !\xA1\xDE \n");
+    EXPECT_EQ(font->GetGlyphCount(), 1u);
+    EXPECT_TRUE(font->HasGlyph(U'B'));
+  }
+}
+
+TEST(CodePointFont, CodedRecordsReachTheirCodePointsThroughTheBuiltinMap) {
+  const auto font = FontOf(
+      "0041 !\xA1\xDE \n"      // A
+      "2422 !\xA1\xDE \n"      // あ
+      "215F !\xA1\xDE \n"      // × (U+00D7) through JIS
+      "1A69 !\xA1\xDE \n"      // é (U+00E9): no JIS code
+      "1A77 !\xA1\xDE \n"      // ÷'s Latin-1 glyph: second to 2160, which this font lacks
+      "00B1 !\xA1\xDE \n"      // ｱ
+      "2121 !~ \n"             // U+3000
+      "U+2422 !\xA1^ \n"       // keyed by code point, not the JIS code
+      "2423 !\xA1\xDE \n"      // ぃ
+      "U+3043,20 !\xA1^ \n");  // wins over the coded ぃ
+  struct Case {
+    char32_t cp;
+    std::int32_t code;
+    std::int32_t advance;
+  };
+  const Case cases[] = {{U'A', 0x41, 18},     {0x3042, 0x2422, 34}, {0xD7, 0x215F, 34},
+                        {0xE9, 0x1A69, 18},   {0xF7, 0x1A77, 18},   {0xFF71, 0xB1, 18},
+                        {0x3000, 0x2121, 34}, {0x2422, 0x2422, 18}, {0x3043, 0x3043, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.cp));
+    const auto g = font->GetGlyph(c.cp);
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->code, c.code);
+    EXPECT_EQ(g->advance, c.advance);
+  }
+  EXPECT_EQ(font->GetGlyphCount(), std::size(cases));
+}
+
+TEST(CodePointFont, VelFontMapKeepsReadingCodePointLinesAsBefore) {
+  const qv::VelFontMap map = qvtest::FontFrom("U+0041 !\xA1\xDE \n0042 !\xA1\xDE \n");
+  // "U+0041" has no readable number: the entry -1 with an empty script.
+  ASSERT_NE(map.GetStrokeScript(-1), nullptr);
+  EXPECT_EQ(*map.GetStrokeScript(-1), "");
+  EXPECT_EQ(map.GetStrokeScript(0x41), nullptr);
+  ASSERT_NE(map.GetStrokeScript(0x42), nullptr);
+  // As a code-point font, the same map draws B (through the built-in map).
+  const qv::CodePointFont font(map);
+  EXPECT_TRUE(font.HasGlyph(U'B'));
+  EXPECT_FALSE(font.HasGlyph(U'A'));
+}
+
+TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
+  const qv::CodePointFont& font = *qv::FontChain::GetBuiltinFont();
+  const qv::VelFontMap& map = qvtest::BuiltinFont();
+  // Every code point the Shift_JIS conversion maps draws the glyph of its
+  // code.
+  std::vector<char32_t> checked;
+  for (char32_t cp = 0x20; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    const std::string utf8 = Utf8(cp);
+    std::string sjis;
+    if (qv::ConvertUtf8ToShiftJis(utf8, sjis).replaced != 0 || cp == 0x7F) continue;
+    const qv::TextBlock block = qv::TextBlock::FromUtf8(utf8, Options());
+    if (qvtest::ThrownMessage([&] { qv::TextBlock(sjis, Options(), map); }) != "") {
+      // A JIS code the font has no glyph for: replaced, not drawn.
+      EXPECT_EQ(block.GetReplacedCount(), 1u) << std::hex << cp;
+      continue;
+    }
+    if (cp == 0x212B) {
+      // The angstrom sign is Å (U+00C5) in NFC, drawn by its Latin-1 glyph,
+      // not the JIS one its Shift_JIS conversion gives.
+      EXPECT_EQ(block.GetGlyph(0).code, 0x1A45);
+      checked.push_back(cp);
+      continue;
+    }
+    const qv::TextBlock expected(sjis, Options(), map);
+    ASSERT_EQ(block.GetGlyphCount(), expected.GetGlyphCount()) << std::hex << cp;
+    if (expected.GetGlyphCount() == 0) continue;
+    EXPECT_EQ(block.GetGlyph(0).code, expected.GetGlyph(0).code) << std::hex << cp;
+    EXPECT_EQ(Vertices(block), Vertices(expected)) << std::hex << cp;
+    EXPECT_EQ(block.GetWidth(), expected.GetWidth()) << std::hex << cp;
+    checked.push_back(cp);
+  }
+  // And Latin-1 past that: 96 code points, none of them replaced; then
+  // exactly the extra glyphs, as their data file draws them.
+  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp) EXPECT_TRUE(font.HasGlyph(cp)) << std::hex << cp;
+  qv::CodePointFont extra;
+  ASSERT_TRUE(extra.Load(QVSTROKE_EXTRA_FONT_TEXT));
+  for (const char32_t cp : font.GetCodePoints()) {
+    if (std::binary_search(checked.begin(), checked.end(), cp) || (cp >= 0xA0 && cp <= 0xFF))
+      continue;
+    const auto mine = font.GetGlyph(cp);
+    const auto theirs = extra.GetGlyph(cp);
+    ASSERT_TRUE(theirs.has_value()) << std::hex << cp;
+    EXPECT_EQ(mine->advance, theirs->advance);
+    EXPECT_EQ(std::vector<qv::Segment2i>(mine->segments, mine->segments + mine->segmentCount),
+              std::vector<qv::Segment2i>(theirs->segments, theirs->segments + theirs->segmentCount))
+        << std::hex << cp;
+  }
+  const auto latin1Checked = std::count_if(checked.begin(), checked.end(),
+                                           [](char32_t cp) { return cp >= 0xA0 && cp <= 0xFF; });
+  EXPECT_EQ(font.GetGlyphCount(),
+            checked.size() + (0x100 - 0xA0 - latin1Checked) + extra.GetGlyphCount());
+}
+
+TEST(CodePointFont, SetGlyphReplacesAndChecksItsArguments) {
+  qv::CodePointFont font;
+  font.SetGlyph(U'b', {{1, 2, 3, 4}}, 18);
+  font.SetGlyph(U'a', {{0, 0, 1, 1}, {1, 1, 2, 2}}, 20);
+  font.SetGlyph(U'b', {}, 10);
+  EXPECT_EQ(font.GetCodePoints(), (std::vector<char32_t>{U'a', U'b'}));
+  EXPECT_EQ(font.GetGlyph(U'a')->segmentCount, 2u);
+  EXPECT_EQ(font.GetGlyph(U'a')->segments[1].x2, 2);
+  EXPECT_EQ(font.GetGlyph(U'b')->segmentCount, 0u);
+  EXPECT_EQ(font.GetGlyph(U'b')->advance, 10);
+  EXPECT_THROW(font.SetGlyph(0xD800, {}, 18), std::invalid_argument);
+  EXPECT_THROW(font.SetGlyph(0x110000, {}, 18), std::invalid_argument);
+  EXPECT_THROW(font.SetUnitsPerEm(0), std::invalid_argument);
+  font.Clear();
+  EXPECT_EQ(font.GetGlyphCount(), 0u);
+  EXPECT_FALSE(font.GetGlyph(U'a').has_value());
+}
+
+TEST(CodePointFont, LoadsFilesAndStreamsAndFailsOnWhatCannotBeRead) {
+  qv::CodePointFont font;
+  EXPECT_TRUE(font.Load(QVSTROKE_FONT_TEXT));
+  EXPECT_TRUE(font.HasGlyph(0x3042));
+  EXPECT_FALSE(font.Load("/nonexistent/font.txt"));
+  EXPECT_EQ(font.GetGlyphCount(), 0u);
+  EXPECT_TRUE(font.Load(QVSTROKE_FONT_TEXT));
+  EXPECT_FALSE(font.Load(static_cast<const char*>(nullptr)));
+  EXPECT_EQ(font.GetGlyphCount(), 0u);
+  std::istringstream failed("U+0041 !\xA1\xDE \n");
+  failed.setstate(std::ios::failbit);
+  EXPECT_FALSE(font.Load(failed));
+  std::istringstream ok("U+0041 !\xA1\xDE");  // no final LF
+  EXPECT_TRUE(font.Load(ok));
+  EXPECT_TRUE(font.HasGlyph(U'A'));
+}
+
+}  // namespace
