@@ -183,6 +183,11 @@ class QV_API VelString {
   // in use); the strokes' slices must be set again. Throws std::bad_alloc
   // (the text is then unchanged).
   void Regrow(std::size_t room);
+  // Room for n more segments, with done bytes of the text laid out and rest
+  // to go; true when the buffer was replaced. Throws std::bad_alloc.
+  bool MakeSegmentRoom(std::size_t n, std::size_t done, std::size_t rest);
+  // Fits a buffer left more than an eighth empty (kept when that fails).
+  void FitSegments() noexcept;
 #if QVSTROKE_LEGACY_GL
   static void SetTransform(const Vec3& position, const Vec3& angles, float scale);
   static void SetTransform(const Mat4& matrix);

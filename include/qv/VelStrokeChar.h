@@ -32,9 +32,10 @@ struct QV_API VelStrokeChar {
   /// No segments, kind CHAR_SINGLEBYTE.
   VelStrokeChar() = default;
   VelStrokeChar(const VelStrokeChar& other);
-  VelStrokeChar(VelStrokeChar&& other);
+  // Moving may copy (see above), so it is not noexcept.
+  VelStrokeChar(VelStrokeChar&& other);  // NOLINT(performance-noexcept-move-constructor)
   VelStrokeChar& operator=(const VelStrokeChar& other);
-  VelStrokeChar& operator=(VelStrokeChar&& other);
+  VelStrokeChar& operator=(VelStrokeChar&& other);  // NOLINT(performance-noexcept-move-constructor)
   ~VelStrokeChar() {
     if (m_owned) Release();
   }

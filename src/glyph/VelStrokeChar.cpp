@@ -1,6 +1,7 @@
 #include "qv/VelStrokeChar.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "glyph/GlyphErrors.h"
 #include "glyph/StrokeScript.h"
@@ -12,6 +13,8 @@ VelStrokeChar::VelStrokeChar(const VelStrokeChar& other) : m_type(other.m_type) 
   Assign(other.m_data, other.m_size);
 }
 
+// Not noexcept: moving a stroke that lives in a text copies its segments.
+// NOLINTNEXTLINE(performance-noexcept-move-constructor)
 VelStrokeChar::VelStrokeChar(VelStrokeChar&& other) : m_type(other.m_type) {
   if (!other.m_owned) {
     // A slice of a text's storage stays with that text.
@@ -35,6 +38,7 @@ VelStrokeChar& VelStrokeChar::operator=(const VelStrokeChar& other) {
   return *this;
 }
 
+// NOLINTNEXTLINE(performance-noexcept-move-constructor): as the constructor
 VelStrokeChar& VelStrokeChar::operator=(VelStrokeChar&& other) {
   if (this == &other) return *this;
   if (!other.m_owned) return *this = other;
@@ -59,9 +63,9 @@ void VelStrokeChar::Release() noexcept {
 
 void VelStrokeChar::MakeRoom(std::uint32_t n) {
   if (n <= m_capacity) return;
-  auto* fresh = new Segment2i[n];  // the only step that can fail
+  std::unique_ptr<Segment2i[]> fresh(new Segment2i[n]);  // the only step that can fail
   if (m_owned) delete[] m_data;
-  m_data = fresh;
+  m_data = fresh.release();
   m_size = 0;
   m_capacity = n;
   m_owned = true;

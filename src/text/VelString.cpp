@@ -152,6 +152,33 @@ void VelString::Regrow(std::size_t room) {
   m_segmentRoom = room;
 }
 
+bool VelString::MakeSegmentRoom(std::size_t n, std::size_t done, std::size_t rest) {
+  // A buffer that must grow is sized for the rest of the text at the rate of
+  // segments per byte seen so far (a guess before the first bytes), by at
+  // least a quarter, so that a text of one kind ends close to full and its
+  // buffer is copied about once, early.
+  const std::size_t count = m_segmentCount;
+  if (count + n <= m_segmentRoom) return false;
+  const double rate = done < kFirstGuessBytes
+                          ? static_cast<double>(kSegmentsPerByte)
+                          : 1.0625 * static_cast<double>(count) / static_cast<double>(done);
+  const auto bytes =
+      static_cast<double>(done < kFirstGuessBytes ? std::min(rest, kFirstGuessBytes) : rest);
+  // Beyond what any allocation can give; new[] then fails as it should.
+  const auto most = static_cast<double>(PTRDIFF_MAX / sizeof(Segment2i));
+  const auto guess = static_cast<std::size_t>(std::min(rate * bytes, most));
+  Regrow(std::max({count + n + guess, m_segmentRoom + m_segmentRoom / 4}));
+  return true;
+}
+
+void VelString::FitSegments() noexcept {
+  if (m_segmentRoom - m_segmentCount <= m_segmentCount / 8) return;
+  try {
+    Regrow(m_segmentCount);
+  } catch (const std::bad_alloc&) {  // the larger buffer serves as well
+  }
+}
+
 void VelString::AddStroke(const VelStrokeChar& stroke) {
   VelStrokeChar copy(stroke);  // owns its segments; may throw, nothing changed yet
   if (m_strokes.size() == m_strokes.capacity())
@@ -207,39 +234,24 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
     }
     return strokes[used];
   };
-  // Room for n more segments. A buffer that must grow is sized for the rest
-  // of the text at the rate of segments per byte seen so far (a guess before
-  // the first bytes), by at least a quarter, so that a text of one kind
-  // ends close to full and its buffer is copied about once, early.
   bool grown = false;
-  const auto room = [&](std::size_t n) {
-    const std::size_t count = out.m_segmentCount;
-    if (count + n <= out.m_segmentRoom) return;
-    const std::size_t rest = len - pos;
-    const double rate = pos < kFirstGuessBytes
-                            ? static_cast<double>(kSegmentsPerByte)
-                            : 1.0625 * static_cast<double>(count) / static_cast<double>(pos);
-    const double bytes =
-        static_cast<double>(pos < kFirstGuessBytes ? std::min(rest, kFirstGuessBytes) : rest);
-    // Beyond what any allocation can give; new[] then fails as it should.
-    const auto most = static_cast<double>(PTRDIFF_MAX / sizeof(Segment2i));
-    const auto guess = static_cast<std::size_t>(std::min(rate * bytes, most));
-    out.Regrow(std::max({count + n + guess, out.m_segmentRoom + out.m_segmentRoom / 4}));
-    grown = true;
+  // Makes stroke the next n segments of the buffer, written there already
+  // (its slice is set when layout ends, as the buffer may still move).
+  const auto take = [&out](VelStrokeChar& stroke, std::size_t n, VelStrokeChar::CHAR_TYPES type) {
+    if (stroke.m_owned) stroke.Release();
+    stroke.m_size = stroke.m_capacity = static_cast<std::uint32_t>(n);
+    stroke.m_type = type;
+    out.m_segmentCount += n;
   };
-  // Makes c the glyph of code, its segments appended to the buffer (c's
-  // slice is set when layout ends, as the buffer may still move).
+  // Makes c the glyph of code, its segments appended to the buffer.
   const auto glyph = [&](VelStrokeChar& c, std::int32_t code, bool multibyte) {
     if (!font.HasBuffer()) throw detail::FontNotInitialized();
     const std::string* script = font.GetStrokeScript(code);
     if (script == nullptr) throw detail::GlyphNotFound(code);
     const std::size_t n = detail::CountStrokeSegments(*script);
-    room(n);
-    if (c.m_owned) c.Release();
+    if (out.m_segmentCount + n > out.m_segmentRoom) grown |= out.MakeSegmentRoom(n, pos, len - pos);
     detail::DecodeStrokeScript(*script, out.m_segments.get() + out.m_segmentCount);
-    out.m_segmentCount += n;
-    c.m_size = c.m_capacity = static_cast<std::uint32_t>(n);
-    c.m_type = multibyte ? VelStrokeChar::CHAR_MULTIBYTE : VelStrokeChar::CHAR_SINGLEBYTE;
+    take(c, n, multibyte ? VelStrokeChar::CHAR_MULTIBYTE : VelStrokeChar::CHAR_SINGLEBYTE);
   };
   // Extents are summed exactly in integers and converted once: a float sum
   // drifts from about 2^24 units on.
@@ -249,12 +261,7 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
   const auto publish = [&] {
     out.m_width = static_cast<float>(width);
     out.m_height = static_cast<float>(lines * detail::kLinePitch);
-    if (grown && out.m_segmentRoom - out.m_segmentCount > out.m_segmentCount / 8) {
-      try {
-        out.Regrow(out.m_segmentCount);
-      } catch (const std::bad_alloc&) {  // the larger buffer serves as well
-      }
-    }
+    if (grown) out.FitSegments();
   };
   const auto advance = [&](std::int32_t by) {
     penX += by;
@@ -269,10 +276,7 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
         if (++used == 1) lines = 1;
         advance(detail::kDoubleAdvance);
       } else if (detail::IsLineBreakByte(b)) {
-        VelStrokeChar& c = next();
-        if (c.m_owned) c.Release();
-        c.CreateNewline();
-        c.m_capacity = 0;
+        take(next(), 0, VelStrokeChar::CHAR_NEWLINE);
         if (++used == 1) lines = 1;
         penX = 0;
         ++lines;
@@ -281,13 +285,10 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
         if (++used == 1) lines = 1;
         VelStrokeChar& second = next();  // may grow the list: index the first after it
         const VelStrokeChar& first = strokes[used - 1];
-        room(first.m_size);
-        if (second.m_owned) second.Release();
+        grown |= out.MakeSegmentRoom(first.m_size, pos, len - pos);
         Segment2i* end = out.m_segments.get() + out.m_segmentCount;
         std::copy_n(end - first.m_size, first.m_size, end);
-        out.m_segmentCount += first.m_size;
-        second.m_size = second.m_capacity = first.m_size;
-        second.m_type = first.m_type;
+        take(second, first.m_size, first.m_type);
         ++used;
         advance(detail::kTabAdvance);
       } else {
