@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -214,6 +215,24 @@ void PrintFigures(const char* name, const qv::TextBlock& block) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --exports=N: each export N times and nothing else, for callgrind (the
+  // instructions of one export are its function's inclusive count over N).
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--exports=", 10) == 0) {
+      const int n = std::atoi(argv[i] + 10);
+      std::vector<float> v;
+      qv::Polylines p;
+      MixedBlock();
+      MixedText();
+      for (int k = 0; k < n; ++k) {
+        ExportLineVerticesOnce(MixedBlock(), v);
+        ExportPolylinesOnce(MixedBlock(), p);
+        ExportTextLineVerticesOnce(MixedText(), v);
+        ExportTextPolylinesOnce(MixedText(), p);
+      }
+      std::printf("%zu polylines, %zu line floats\n", p.Count(), v.size());
+      return 0;
+    }
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--figures") == 0) {
       PrintFigures("Joyo page, 40 columns", JoyoPage());
