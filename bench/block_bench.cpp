@@ -14,14 +14,7 @@
 
 namespace {
 
-const qv::VelFontMap& Font() {
-  static const qv::VelFontMap font = [] {
-    qv::VelFontMap f;
-    f.CreateFontMapInternal();
-    return f;
-  }();
-  return font;
-}
+const qv::VelFontMap& Font() { return qvbench::BuiltinFont(); }
 
 qv::TextBlockOptions Options(float width, qv::WritingMode mode) {
   qv::TextBlockOptions o;

@@ -18,14 +18,7 @@
 
 namespace {
 
-const qv::VelFontMap& Font() {
-  static const qv::VelFontMap font = [] {
-    qv::VelFontMap f;
-    f.CreateFontMapInternal();
-    return f;
-  }();
-  return font;
-}
+const qv::VelFontMap& Font() { return qvbench::BuiltinFont(); }
 
 const qv::TextBlock& MixedBlock() {
   static const qv::TextBlock block(qvbench::LinesText(true), qv::TextBlockOptions{}, Font());
