@@ -380,6 +380,52 @@ TEST(Utf8Block, ZeroWidthSpaceAllowsABreakAndNoBreakSpacesDoNot) {
   }
 }
 
+TEST(Utf8Block, AccentedLettersArePartOfTheirWords) {
+  // "tr\xC3\xA8s bien": 4 + 1 + 4 characters of 18; the line of 100 takes
+  // "tr\xC3\xA8s" whole and breaks at the space, not inside the word.
+  EXPECT_EQ(LineRanges(qv::TextBlock::FromUtf8("tr\xC3\xA8s bien", Wrap(100))),
+            (Ranges{{0, 5}, {6, 10}}));
+  EXPECT_EQ(LineRanges(qv::TextBlock::FromUtf8("ab \xC5\x81\xC3\xB3"
+                                               "d\xC5\xBA",
+                                               Wrap(80))),
+            (Ranges{{0, 2}, {3, 10}}));
+  // A replaced wide character is no part of a word: a line may break on
+  // either side of it.
+  EXPECT_EQ(LineRanges(qv::TextBlock::FromUtf8("abc\xF0\x9F\x98\x80"
+                                               "def",
+                                               Wrap(60))),
+            (Ranges{{0, 3}, {3, 7}, {7, 10}}));
+  // Kanji and kana break anywhere, also next to Latin letters.
+  EXPECT_EQ(LineRanges(qv::TextBlock::FromUtf8("\xC3\xA9\xE6\xBC\xA2\xE6\xBC\xA2", Wrap(60))),
+            (Ranges{{0, 5}, {5, 8}}));
+}
+
+TEST(Utf8Block, SpacesAFontLacksAreDrawnAsSpacesAndCounted) {
+  // EM SPACE, THIN SPACE, MEDIUM MATHEMATICAL SPACE: U+0020; NARROW NO-BREAK
+  // SPACE: U+00A0.
+  const qv::TextBlock block = qv::TextBlock::FromUtf8(
+      "a\xE2\x80\x83"
+      "b\xE2\x80\x89\xE2\x81\x9F\xE2\x80\xAF",
+      Options());
+  EXPECT_EQ(Glyphs(block), (std::vector<Expected>{{U'a', 0, 0, 2},
+                                                  {U' ', 0, 1, 20},
+                                                  {U'b', 0, 4, 38},
+                                                  {U' ', 0, 5, 56},
+                                                  {U' ', 0, 8, 74},
+                                                  {0xA0, 0, 11, 92}}));
+  EXPECT_EQ(block.GetSubstitutedCount(), 4u);
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
+  // A font that draws the space itself wins.
+  qv::FontChain chain;
+  chain.Insert(0, FontOf("U+2003,34 !~ \n"));
+  const qv::TextBlock own = qv::TextBlock::FromUtf8(
+      "\xE2\x80\x83"
+      "a",
+      Options(), chain);
+  EXPECT_EQ(Glyphs(own), (std::vector<Expected>{{0x2003, 0, 0, 2}, {U'a', 1, 3, 36}}));
+  EXPECT_EQ(own.GetSubstitutedCount(), 0u);
+}
+
 TEST(Utf8Block, VariationSelectorStaysInItsCharactersRange) {
   // 葛 + VS17, then a line break: the selector's bytes are on line 0.
   const qv::TextBlock block = qv::TextBlock::FromUtf8("\xE8\x91\x9B\xF3\xA0\x84\x80\n", Options());
@@ -387,6 +433,11 @@ TEST(Utf8Block, VariationSelectorStaysInItsCharactersRange) {
   EXPECT_EQ(block.GetGlyphCount(), 1u);
   EXPECT_EQ(block.GetWidth(), 34);
   EXPECT_EQ(block.GetReplacedCount(), 0u);
+  // At a paragraph's start it has its bytes to itself, on that line.
+  const qv::TextBlock alone = qv::TextBlock::FromUtf8("a\n\xEF\xB8\x8F", Options());
+  EXPECT_EQ(LineRanges(alone), (Ranges{{0, 1}, {2, 5}}));
+  EXPECT_EQ(alone.GetGlyphCount(), 1u);
+  EXPECT_EQ(alone.GetWidth(), 18);
 }
 
 // ---- replacement, counts, strict ------------------------------------------
@@ -522,6 +573,7 @@ TEST(FontChain, InsertAndAddKeepTheirOrder) {
   EXPECT_EQ(chain.Find(U'a'), 0u);
   EXPECT_EQ(chain.Find(U'b'), 1u);
   EXPECT_THROW(chain.Insert(3, a), std::out_of_range);
+  EXPECT_EQ(chain.GetFontCount(), 2u);
   EXPECT_THROW(chain.Add(std::shared_ptr<const qv::CodePointFont>()), std::invalid_argument);
   chain.Clear();
   EXPECT_EQ(chain.GetFontCount(), 0u);

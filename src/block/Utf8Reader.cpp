@@ -125,7 +125,6 @@ std::vector<NfcChar> Decode(std::string_view utf8) {
 }  // namespace
 
 std::optional<CodePointGlyph> ChainGlyphFinder::Find(char32_t cp, std::size_t& font) const {
-  if (cp == kIllFormed) return std::nullopt;
   for (std::size_t k = 0; k < chain_.GetFontCount(); ++k) {
     if (std::optional<CodePointGlyph> g = chain_.GetFont(k).GetGlyph(cp)) {
       font = k;
