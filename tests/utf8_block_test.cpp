@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TestUtil.h"
+#include "text/Utf8Encode.h"
 #include "unicode/Normalization.h"
 
 namespace {
@@ -69,21 +70,7 @@ std::ostream& operator<<(std::ostream& os, const Expected& e) {
 // The UTF-8 of one code point.
 std::string Utf8(char32_t cp) {
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  qv::detail::AppendUtf8(cp, out);
   return out;
 }
 

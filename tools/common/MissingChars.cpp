@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "text/Utf8Decode.h"
+#include "text/Utf8Encode.h"
 
 namespace qvtools {
 
@@ -32,29 +33,12 @@ std::string DescribeMissing(const std::map<char32_t, std::uint32_t>& missing) {
     if (cp == kIllFormedUtf8) {
       (void)std::snprintf(line, sizeof line, "  ill-formed UTF-8 x%u\n", count);
     } else {
-      // The character itself, in UTF-8, unless it is a control character.
-      char text[5] = {};
-      if (cp >= 0x20 && cp != 0x7F && (cp < 0x80 || cp >= 0xA0)) {
-        const auto c = static_cast<std::uint32_t>(cp);
-        if (c < 0x80) {
-          text[0] = static_cast<char>(c);
-        } else if (c < 0x800) {
-          text[0] = static_cast<char>(0xC0 | (c >> 6));
-          text[1] = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-          text[0] = static_cast<char>(0xE0 | (c >> 12));
-          text[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-          text[2] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-          text[0] = static_cast<char>(0xF0 | (c >> 18));
-          text[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-          text[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-          text[3] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-      }
-      if (text[0] != '\0')
+      // The character itself, unless it is a control character.
+      std::string text;
+      if (cp >= 0x20 && cp != 0x7F && (cp < 0x80 || cp >= 0xA0)) qv::detail::AppendUtf8(cp, text);
+      if (!text.empty())
         (void)std::snprintf(line, sizeof line, "  U+%04X \"%s\" x%u\n", static_cast<unsigned>(cp),
-                            text, count);
+                            text.c_str(), count);
       else
         (void)std::snprintf(line, sizeof line, "  U+%04X x%u\n", static_cast<unsigned>(cp), count);
     }
