@@ -12,6 +12,7 @@
 
 #include "Ratio.h"
 #include "Texts.h"
+#include "glyph/StrokeScript.h"
 #include "qv/qvstroke.h"
 
 namespace {
@@ -50,6 +51,17 @@ qv::TextBlockOptions Options(float width, qv::WritingMode mode) {
     segments += reused.GetNumSegments();
   }
   return segments;
+}
+
+// The floor as the lookup and decode alone: each glyph's script looked up
+// and decoded into one flat segment array, kept from pass to pass.
+[[gnu::noinline]] std::size_t DecodeFlat(const std::vector<std::int32_t>& codes,
+                                         const qv::VelFontMap& font,
+                                         std::vector<qv::Segment2i>& flat) {
+  flat.clear();
+  for (const std::int32_t code : codes)
+    qv::detail::DecodeStrokeScript(*font.GetStrokeScript(code), flat);
+  return flat.size();
 }
 
 void Layout(benchmark::State& state, float width, qv::WritingMode mode) {
@@ -93,6 +105,15 @@ void BM_Floor(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DecodeGlyphs(codes, Font(), reused));
 }
 BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
+
+void BM_FlatFloor(benchmark::State& state) {
+  const qv::TextBlock block(qvbench::LinesText(true), qv::TextBlockOptions{}, Font());
+  std::vector<std::int32_t> codes;
+  for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) codes.push_back(block.GetGlyph(i).code);
+  std::vector<qv::Segment2i> flat;
+  for (auto _ : state) benchmark::DoNotOptimize(DecodeFlat(codes, Font(), flat));
+}
+BENCHMARK(BM_FlatFloor)->Unit(benchmark::kMicrosecond);
 
 // UTF-8 blocks against the Shift_JIS block of the same text, and accented
 // Latin against ASCII of as many characters.
@@ -182,6 +203,9 @@ int main(int argc, char** argv) {
                                  {"BM_BlockWrapped600", "BM_Floor"},
                                  {"BM_BlockVertical600", "BM_Floor"},
                                  {"BM_VelString", "BM_Floor"},
+                                 {"BM_BlockUnwrapped", "BM_FlatFloor"},
+                                 {"BM_BlockWrapped600", "BM_FlatFloor"},
+                                 {"BM_BlockVertical600", "BM_FlatFloor"},
                                  {"BM_JapaneseUtf8", "BM_JapaneseShiftJis"},
                                  {"BM_MixedUtf8", "BM_BlockUnwrapped"},
                                  {"BM_AccentedUtf8", "BM_AsciiUtf8"}});

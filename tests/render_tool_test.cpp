@@ -1,6 +1,7 @@
 // qvstroke-render run as a program: pictures it writes, and how it refuses
 // bad command lines and input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -46,7 +47,8 @@ class RenderToolTest : public testing::Test {
   }
 
   static ToolRun Tool(const std::vector<std::string>& args, const std::string& dir) {
-    std::string command = Quote(QVSTROKE_RENDER_TOOL);
+    // A tool that waits for input it will never get fails by the timeout.
+    std::string command = "timeout 120 " + Quote(QVSTROKE_RENDER_TOOL);
     for (const std::string& a : args) command += " " + Quote(a);
     const std::string errPath = dir + "/stderr.txt";
     command += " >/dev/null 2>" + Quote(errPath);
@@ -60,6 +62,19 @@ class RenderToolTest : public testing::Test {
     return run;
   }
   ToolRun Tool(const std::vector<std::string>& args) const { return Tool(args, dir_); }
+
+  // Every refusal: exit status 2, one line on stderr naming the problem, no
+  // picture written.
+  void ExpectRefused(const std::vector<std::string>& given, const std::string& says) const {
+    std::vector<std::string> args{"-o", dir_ + "/out.png"};
+    args.insert(args.end(), given.begin(), given.end());
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err.rfind("qvstroke-render: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+    EXPECT_FALSE(std::ifstream(dir_ + "/out.png").good());
+  }
 
   static bool HaveEgl(std::string& error) {
     return qvtools::HeadlessGl::Create(4, 4, qvtools::GlProfile::kCompatibility, error) != nullptr;
@@ -302,18 +317,32 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderToolErrorTest : public RenderToolTest, public testing::WithParamInterface<BadCase> {};
 
-// Every refusal: exit status 2, one line on stderr naming the problem, no
-// picture written.
 TEST_P(RenderToolErrorTest, OneLineAndStatusTwo) {
-  const BadCase& c = GetParam();
-  std::vector<std::string> args{"-o", dir_ + "/out.png"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  const ToolRun run = Tool(args);
-  EXPECT_EQ(run.status, 2) << run.err;
-  EXPECT_EQ(run.err.rfind("qvstroke-render: ", 0), 0u) << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-  EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-  EXPECT_FALSE(std::ifstream(dir_ + "/out.png").good());
+  ExpectRefused(GetParam().args, GetParam().says);
+}
+
+TEST_F(RenderToolTest, ReadsOnlyRegularFilesUpToTheLimit) {
+  // A FIFO without a writer and a device that never ends are refused at
+  // once; a file of more than 16 MiB is refused, one of 16 MiB read.
+  const std::string fifo = dir_ + "/text.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ExpectRefused({"-f", fifo}, fifo + ": not a regular file");
+  ExpectRefused({"-f", "/dev/zero"}, "/dev/zero: not a regular file");
+  const std::string big = dir_ + "/big.txt";
+  ASSERT_EQ(std::system(("truncate -s 16777217 " + Quote(big)).c_str()), 0);
+  ExpectRefused({"-f", big}, "larger than 16777216 bytes");
+  // At the limit the file is read: its NUL bytes are what is refused.
+  ASSERT_EQ(std::system(("truncate -s 16777216 " + Quote(big)).c_str()), 0);
+  ExpectRefused({"-f", big}, "NUL byte");
+}
+
+TEST_F(RenderToolTest, PictureSizeIsCheckedBeforeItCanOverflow) {
+  // 1.3 million spaces at 100 pixels a unit: 2.34e9 pixels wide, more than
+  // an int holds; refused with the size, before any GL.
+  const std::string path = dir_ + "/spaces.txt";
+  std::ofstream(path, std::ios::binary) << std::string(1300000, ' ');
+  ExpectRefused({"--scale", "100", "-f", path},
+                "the picture would be 2340000032x3432 pixels; give a smaller --scale");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
 // each listed once with its count, and the picture is still written.
 TEST_F(RenderToolTest, DrawsEveryCharacterAndListsWhatIsMissing) {
   REQUIRE_EGL();
-  const ToolRun drawn = Tool({"-o", dir_ + "/drawn.png", "\xC3\xA9\xC3\x9F\xE2\x82\xAC\xC5\x92"});
+  const ToolRun drawn =
+      Tool({"-o", dir_ + "/drawn.png", "\xC3\xA9\xC3\x9F\xE2\x82\xAC\xF0\xA0\xAE\x9F\xC5\x92"});
   EXPECT_EQ(drawn.status, 0) << drawn.err;
   EXPECT_EQ(drawn.err, "");
   const ToolRun run = Tool({"-o", dir_ + "/missing.png",

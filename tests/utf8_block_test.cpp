@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -254,6 +255,60 @@ TEST(Utf8Block, MarksNfcLeavesApartKeepTheTextsOrderAndBytes) {
   EXPECT_EQ(Glyphs(a),
             (std::vector<Expected>{{0x101, 0, 0, 2}, {U'?', 0, 2, 20}, {U'b', 0, 4, 38}}));
   EXPECT_EQ(a.GetReplacedCount(), 1u);
+}
+
+// Every Jōyō and Jinmeiyō kanji of the committed list draws with the form
+// the list names: itself, or the substitute Japanese writing uses, counted
+// as substituted; "-" marks the few whose JIS X 0208 glyph the built-in font
+// lacks and that have no other form, which are replaced.
+TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
+  std::ifstream in(QVSTROKE_TEST_DATA "/joyo-jinmeiyo.txt");
+  ASSERT_TRUE(in);
+  std::string text;
+  std::vector<std::pair<char32_t, std::string>> listed;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string code, character, list, form;
+    ASSERT_TRUE(fields >> code >> character >> list >> form) << line;
+    text += character;
+    listed.emplace_back(static_cast<char32_t>(std::stoul(code.substr(2), nullptr, 16)), form);
+  }
+  ASSERT_EQ(listed.size(), 2136u + 863u);
+  const qv::TextBlock block = qv::TextBlock::FromUtf8(text, Options());
+  ASSERT_EQ(block.GetGlyphCount(), listed.size());
+  std::uint32_t substituted = 0;
+  std::uint32_t replaced = 0;
+  for (std::uint32_t i = 0; i < listed.size(); ++i) {
+    const auto& [cp, form] = listed[i];
+    const char32_t drawn = block.GetGlyph(i).codePoint;
+    if (form == "-") {
+      EXPECT_EQ(drawn, U'?') << std::hex << cp;
+      ++replaced;
+      continue;
+    }
+    EXPECT_EQ(drawn, static_cast<char32_t>(std::stoul(form.substr(2), nullptr, 16)))
+        << std::hex << cp;
+    substituted += drawn != cp ? 1 : 0;
+  }
+  EXPECT_EQ(block.GetSubstitutedCount(), substituted);
+  EXPECT_EQ(block.GetReplacedCount(), replaced);
+  EXPECT_EQ(substituted, 4u + 105u + 11u);
+  // 貪 錮 茉 菫 釉 頌 麒 黎: JIS X 0208 kanji the built-in font has no glyph for.
+  EXPECT_EQ(replaced, 8u);
+  // The examples of the text Japanese users write: 𠮟 塡 剝 頰 → 叱 填 剥 頬,
+  // 髙 﨑 鷗 → 高 崎 鴎.
+  const qv::TextBlock names = qv::TextBlock::FromUtf8(
+      "\xF0\xA0\xAE\x9F\xE5\xA1\xA1\xE5\x89\x9D\xE9\xA0\xB0"
+      "\xE9\xAB\x99\xEF\xA8\x91\xE9\xB7\x97",
+      Options());
+  EXPECT_EQ(names.GetReplacedCount(), 0u);
+  EXPECT_EQ(names.GetSubstitutedCount(), 7u);
+  const char32_t forms[] = {0x53F1, 0x586B, 0x5265, 0x982C, 0x9AD8, 0x5D0E, 0x9D0E};
+  ASSERT_EQ(names.GetGlyphCount(), 7u);
+  for (std::uint32_t i = 0; i < 7; ++i) EXPECT_EQ(names.GetGlyph(i).codePoint, forms[i]) << i;
+  // The text's own character stays reachable through the offset.
+  EXPECT_EQ(names.GetGlyph(1).byteOffset, 4u);
 }
 
 // ---- equality with the Shift_JIS block ---------------------------------
@@ -672,8 +727,10 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     if (qv::ConvertUtf8ToShiftJis(utf8, sjis).replaced != 0 || cp == 0x7F) continue;
     const qv::TextBlock block = qv::TextBlock::FromUtf8(utf8, Options());
     if (qvtest::ThrownMessage([&] { qv::TextBlock(sjis, Options(), map); }) != "") {
-      // A JIS code the font has no glyph for: replaced, not drawn.
-      EXPECT_EQ(block.GetReplacedCount(), 1u) << std::hex << cp;
+      // A JIS code the font has no glyph for: a substitute or the
+      // replacement, not the character itself.
+      EXPECT_EQ(block.GetReplacedCount() + block.GetSubstitutedCount(), 1u) << std::hex << cp;
+      EXPECT_FALSE(font.HasGlyph(cp)) << std::hex << cp;
       continue;
     }
     if (cp == 0x212B) {

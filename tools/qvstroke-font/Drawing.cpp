@@ -152,8 +152,8 @@ std::string TextToSvg(const qv::TextBlock& block, const qv::VelFontMap& font, fl
 
 qvtools::RgbaImage RenderChart(const qv::FontChain& chain, const std::vector<char32_t>& codePoints,
                                const qv::VelFontMap& labels) {
-  const int rows = std::max<int>(1, static_cast<int>((codePoints.size() + kChartColumns - 1) /
-                                                     kChartColumns));
+  const int rows =
+      std::max<int>(1, static_cast<int>((codePoints.size() + kChartColumns - 1) / kChartColumns));
   qvtools::RgbaImage image;
   image.width = kChartColumns * kChartCellWidth + 1;
   image.height = rows * kChartCellHeight + 1;

@@ -1,13 +1,11 @@
 // qvstroke-font: checks stroke-font texts, renders glyph atlases and writes
 // texts as SVG.
-#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <memory>
 #include <iostream>
-#include <sstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,7 +15,7 @@
 #include "Drawing.h"
 #include "FontCheck.h"
 #include "MissingChars.h"
-#include "Utf8Error.h"
+#include "ReadInput.h"
 #include "qv/CodePointFont.h"
 #include "qv/FontChain.h"
 #include "qv/TextBlock.h"
@@ -60,8 +58,9 @@ const char kCheckHelp[] =
     "  - codes given more than once (the last line wins);\n"
     "  - script bytes outside the alphabet 0x21-0x26, 0x28-0x5B, 0x5E-0x7E,\n"
     "    0xA1-0xDF;\n"
-    "then a summary. Exit status 0 when clean, 1 when a problem was found,\n"
-    "2 when FILE cannot be read.\n";
+    "then a summary. FILE must be a regular file of at most 16 MiB\n"
+    "(16777216 bytes). Exit status 0 when clean, 1 when a problem was found,\n"
+    "2 when FILE cannot be read, is not a regular file or is larger.\n";
 
 const char kAtlasHelp[] =
     "usage: qvstroke-font atlas FILE|--builtin OUT.png\n"
@@ -120,27 +119,11 @@ bool WantsHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-bool ReadFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read " + path;
-    return false;
-  }
-  text = buffer.str();
-  return true;
-}
-
 int Check(const std::vector<std::string>& args) {
   if (WantsHelp(args)) return std::cout << kCheckHelp, kOk;
   if (args.size() != 1) return Usage("check takes one FILE", kCheckHelp);
   std::string text, error;
-  if (!ReadFile(args[0], text, error)) return Fail(error);
+  if (!qvtools::ReadInputFile(args[0], qvtools::kMaxInputBytes, text, error)) return Fail(error);
   qvfont::CheckReport report;
   try {
     report = qvfont::CheckFont(text);
@@ -225,8 +208,10 @@ int Svg(const std::vector<std::string>& args) {
       }
       char* end = nullptr;
       strokeWidth = std::strtof(value.c_str(), &end);
-      if (end == value.c_str() || *end != '\0' || !(strokeWidth > 0.0f))
-        return Usage("--stroke-width needs a number greater than 0, not " + value, help.c_str());
+      if (end == value.c_str() || *end != '\0' || !(strokeWidth > 0.0f) ||
+          !std::isfinite(strokeWidth))
+        return Usage("--stroke-width needs a finite number greater than 0, not " + value,
+                     help.c_str());
     } else {
       rest.push_back(args[i]);
     }

@@ -16,6 +16,7 @@
 #include "BlockArgs.h"
 #include "HeadlessGl.h"
 #include "MissingChars.h"
+#include "ReadFile.h"
 #include "qv/qvstroke.h"
 
 namespace {
@@ -37,7 +38,8 @@ const char kUsage[] =
     "Options:\n"
     "  -o, --output PATH     PNG to write (default qvstroke.png)\n"
     "  -f, --file FILE       read the text from FILE (UTF-8, as it is: no \\n)\n"
-    "                        instead of the command line\n"
+    "                        instead of the command line (a regular file of\n"
+    "                        at most 16 MiB)\n"
     "  --shift-jis           read FILE as raw Shift_JIS bytes instead\n"
     "  --strict              fail (status 2) at a character the font lacks\n"
     "                        instead of drawing ?\n"
@@ -247,17 +249,11 @@ Options ParseArgs(int argc, char** argv) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw UsageError{"cannot read " + path + ": " + std::strerror(errno)};
-  std::string bytes;
-  char buf[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buf, 1, sizeof buf, file)) > 0) bytes.append(buf, got);
-  // A directory opens but fails on the first read.
-  const int readError = std::ferror(file) ? errno : 0;
-  std::fclose(file);
-  if (readError) throw UsageError{"cannot read " + path + ": " + std::strerror(readError)};
-  return bytes;
+  try {
+    return qvtools::ReadFileBytes(path);
+  } catch (const std::invalid_argument& e) {
+    throw UsageError{e.what()};
+  }
 }
 
 // The text to lay out: the command line's words, or the file's UTF-8
@@ -416,15 +412,19 @@ int Render(const Options& o, const Text& text) {
   if (width != 0) {
     WarnIfCropped(textWidth, textHeight, width, height);
   } else {
-    width = static_cast<int>(std::ceil(textWidth + 2 * kMargin - 1e-6));
-    height = static_cast<int>(std::ceil(textHeight + 2 * kMargin - 1e-6));
-    if (width > kMaxSide || height > kMaxSide) {
+    // Checked as doubles: a long text at a large scale is wider than an int
+    // holds.
+    const double fitWidth = std::ceil(textWidth + 2 * kMargin - 1e-6);
+    const double fitHeight = std::ceil(textHeight + 2 * kMargin - 1e-6);
+    if (!(fitWidth <= kMaxSide && fitHeight <= kMaxSide)) {
       std::fprintf(stderr,
-                   "qvstroke-render: the picture would be %dx%d pixels; give a smaller --scale "
-                   "or a --size\n",
-                   width, height);
+                   "qvstroke-render: the picture would be %.0fx%.0f pixels; give a smaller "
+                   "--scale or a --size\n",
+                   fitWidth, fitHeight);
       return 2;
     }
+    width = static_cast<int>(fitWidth);
+    height = static_cast<int>(fitHeight);
   }
 
   std::string error;
@@ -472,10 +472,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     const std::string text = ReadText(o);
+    if (text.find('\0') != std::string::npos)
+      throw UsageError{o.shiftJis ? "the text holds a NUL byte; texts end at their first NUL"
+                                  : "the text holds a NUL byte, which is no text"};
     if (!o.shiftJis) return Render(o, LayOutUtf8(o, text));
     const std::string& sjis = text;
-    if (sjis.find('\0') != std::string::npos)
-      throw UsageError{"the text holds a NUL byte; texts end at their first NUL"};
     qv::VelFontMap font;
     if (!font.CreateFontMapInternal()) {
       std::fprintf(stderr, "qvstroke-render: the built-in font cannot be loaded\n");
