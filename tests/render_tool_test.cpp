@@ -301,9 +301,10 @@ TEST_F(RenderToolTest, HelpNamesEveryOption) {
   std::stringstream help;
   help << in.rdbuf();
   for (const char* option :
-       {"--output", "--file", "--size", "--scale", "--angles", "--color", "--background",
-        "--line-width", "--bound", "--bound-color", "--gles", "--fixed-function", "--width",
-        "--vertical", "--align", "--line-breaking", "--shift-jis", "--hanging", "--combine-digits"})
+       {"--output",        "--file",           "--size",       "--scale",          "--angles",
+        "--color",         "--background",     "--line-width", "--bound",          "--bound-color",
+        "--gles",          "--fixed-function", "--width",      "--vertical",       "--align",
+        "--line-breaking", "--shift-jis",      "--hanging",    "--combine-digits", "--line-gap"})
     EXPECT_NE(help.str().find(option), std::string::npos) << option;
 }
 
@@ -423,8 +424,9 @@ TEST_F(RenderToolTest, LaysTextOutAsABlock) {
   EXPECT_EQ(p.height, 68 * 2 + 32);
 }
 
-// Hanging punctuation and digit combining, seen in the picture's size.
-TEST_F(RenderToolTest, HangingAndDigitCombiningAreTaken) {
+// Hanging punctuation, digit combining and the line gap, seen in the
+// picture's size.
+TEST_F(RenderToolTest, HangingDigitCombiningAndLineGapAreTaken) {
   REQUIRE_EGL();
   const struct {
     std::vector<std::string> args;
@@ -436,26 +438,14 @@ TEST_F(RenderToolTest, HangingAndDigitCombiningAreTaken) {
       {{"--width", "102", "\u3042\u3044\u3046\u3002"}, 68, 68},
       {{"--width", "102", "--hanging", "\u3042\u3044\u3046\u3002"}, 136, 34},
       // A kana and "12" in a column: one upright cell, or two turned digits.
-      {{"--vertical",
-        "\u3042"
-        "12"},
-       34,
-       68},
-      {{"--vertical", "--combine-digits", "2",
-        "\u3042"
-        "12"},
-       34,
-       68},
-      {{"--vertical", "--combine-digits", "0",
-        "\u3042"
-        "12"},
-       34,
-       70},
-      {{"--vertical", "--combine-digits", "1",
-        "\u3042"
-        "12"},
-       34,
-       70},
+      {{"--vertical", "\u304212"}, 34, 68},
+      {{"--vertical", "--combine-digits", "2", "\u304212"}, 34, 68},
+      {{"--vertical", "--combine-digits", "0", "\u304212"}, 34, 70},
+      {{"--vertical", "--combine-digits", "1", "\u304212"}, 34, 70},
+      // Two lines 34 + 10 apart; two columns of one kana 34 + 17 apart.
+      {{"--line-gap", "10", "A\\nB"}, 18, 78},
+      {{"--line-gap=0", "A\\nB"}, 18, 68},
+      {{"--vertical", "--width", "34", "--line-gap", "17", "\u3042\u3044"}, 85, 34},
   };
   for (const auto& c : cases) {
     const std::string out = dir_ + "/block.png";
@@ -480,6 +470,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"CombineDigitsNegative", {"--combine-digits=-1", "A"}, "'-1'"},
                     BadCase{"CombineDigitsNotWhole", {"--combine-digits", "1.5", "A"}, "whole"},
                     BadCase{"CombineDigitsMissing", {"A", "--combine-digits"}, "needs a value"},
+                    BadCase{"LineGapNegative", {"--line-gap", "-1", "A"}, "--line-gap"},
+                    BadCase{"LineGapHuge", {"--line-gap", "1e9", "A"}, "0 to 1000"},
                     BadCase{"BlockNotInTheFontStrict",
                             {"--strict", "--width", "50", "A\x01"},
                             "U+0001 at byte 1"}),
