@@ -33,14 +33,7 @@ def blocks():
 
 def assigned_ranges():
     data = ucd.read_unicode_data()
-    points = sorted(cp for cp, fields in data.items() if fields[2] not in ("Cs", "Co"))
-    out = []
-    for cp in points:
-        if out and out[-1][1] + 1 == cp:
-            out[-1][1] = cp
-        else:
-            out.append([cp, cp])
-    return out
+    return ucd.merge_ranges(cp for cp, fields in data.items() if fields[2] not in ("Cs", "Co"))
 
 
 def main():

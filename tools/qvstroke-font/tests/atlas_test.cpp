@@ -18,19 +18,26 @@ constexpr int kCellWidth = 40;
 constexpr int kCellHeight = 50;
 constexpr int kColumns = 64;
 
-// Runs the tool's atlas command for font (a path, or --builtin) into a fresh
-// file and reads the picture back.
-qvtools::RgbaImage Atlas(const std::string& font, const std::string& name) {
+// Runs the tool's command with args into a fresh file name and reads the
+// picture back.
+qvtools::RgbaImage Picture(const std::string& command, const std::vector<std::string>& args,
+                           const std::string& name) {
   const std::string out = std::string(QVSTROKE_FONT_TOOL_TEST_DIR) + "/" + name;
   std::remove(out.c_str());  // a picture left by an earlier run must not count
-  const std::string command =
-      std::string("'") + QVSTROKE_FONT_TOOL + "' atlas '" + font + "' '" + out + "' >/dev/null";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  std::string line = std::string("'") + QVSTROKE_FONT_TOOL + "' " + command;
+  for (const std::string& a : args) line += " '" + a + "'";
+  line += " '" + out + "' >/dev/null";
+  const int status = std::system(line.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
   qvtools::RgbaImage image;
   std::string error;
   EXPECT_TRUE(qvtools::ReadPng(out, image, error)) << error;
   return image;
+}
+
+// The atlas of font (a path, or --builtin).
+qvtools::RgbaImage Atlas(const std::string& font, const std::string& name) {
+  return Picture("atlas", {font}, name);
 }
 
 bool Dark(const qvtools::RgbaImage& image, int x, int y) { return image.At(x, y)[0] < 128; }
@@ -109,17 +116,7 @@ TEST(FontToolAtlas, BuiltinGlyphsLightTheirCells) {
 // font's size with its origin 4 + 4 pixels in from the cell's left (the
 // block's own 2 units, doubled) and 72 rows down from its top.
 qvtools::RgbaImage Chart(const std::vector<std::string>& args, const std::string& name) {
-  const std::string out = std::string(QVSTROKE_FONT_TOOL_TEST_DIR) + "/" + name;
-  std::remove(out.c_str());
-  std::string command = std::string("'") + QVSTROKE_FONT_TOOL + "' chart";
-  for (const std::string& a : args) command += " '" + a + "'";
-  command += " '" + out + "' >/dev/null";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  qvtools::RgbaImage image;
-  std::string error;
-  EXPECT_TRUE(qvtools::ReadPng(out, image, error)) << error;
-  return image;
+  return Picture("chart", args, name);
 }
 
 TEST(FontToolChart, DrawsEachCharacterInItsCellAndLeavesMissingOnesEmpty) {
