@@ -369,6 +369,11 @@ struct WriterCase {
   double rotation;
 };
 
+void PrintTo(const WriterCase& c, std::ostream* os) {
+  *os << (c.mode == qv::WritingMode::kVertical ? "vertical " : "horizontal ") << c.rotation
+      << " degrees";
+}
+
 class WritersTest : public testing::TestWithParam<WriterCase> {
  protected:
   void SetUp() override {
