@@ -15,7 +15,8 @@ struct Point {
 };
 
 double Distance(Point a, Point b) {
-  const double dx = a.x - b.x, dy = a.y - b.y;
+  const double dx = a.x - b.x;
+  const double dy = a.y - b.y;
   return std::sqrt(dx * dx + dy * dy);
 }
 
