@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,40 @@ inline qv::VelString Glyph(std::initializer_list<qv::Segment2i> segments) {
 
 // Red, 0-255, at window (x, y).
 inline int Red(const qvtools::RgbaImage& image, int x, int y) { return image.AtWindow(x, y)[0]; }
+// Green, likewise.
+inline int Green(const qvtools::RgbaImage& image, int x, int y) { return image.AtWindow(x, y)[1]; }
+
+// Expects the outline of the rectangle from window (x0, y0) to (x1, y1),
+// drawn about a pixel wide, lit along the middle of each side, and dark 3
+// pixels outside each side (and inside, when nothing else is drawn there).
+// Returns how many sides lay in the window to be checked.
+inline int ExpectRectangleOutline(const qvtools::RgbaImage& image, float x0, float y0, float x1,
+                                  float y1, bool emptyInside = true) {
+  const auto at = [](float v) { return static_cast<int>(std::floor(v)); };
+  const float mx = (x0 + x1) / 2;
+  const float my = (y0 + y1) / 2;
+  const struct {
+    const char* side;
+    float x, y, dx, dy;  // the side's middle, and the way out
+  } sides[] = {{"bottom", mx, y0, 0, -1},
+               {"top", mx, y1, 0, 1},
+               {"left", x0, my, -1, 0},
+               {"right", x1, my, 1, 0}};
+  int checked = 0;
+  for (const auto& s : sides) {
+    if (at(s.x) < 4 || at(s.y) < 4 || at(s.x) >= kSize - 4 || at(s.y) >= kSize - 4) continue;
+    ++checked;
+    int lit = 0;  // across the line, which may fall between two pixels
+    for (int d = -1; d <= 1; ++d)
+      lit = std::max(lit, Red(image, at(s.x + d * s.dx), at(s.y + d * s.dy)));
+    EXPECT_GT(lit, 120) << s.side << " side";
+    EXPECT_EQ(Red(image, at(s.x + 3 * s.dx), at(s.y + 3 * s.dy)), 0) << "outside the " << s.side;
+    if (emptyInside) {
+      EXPECT_EQ(Red(image, at(s.x - 3 * s.dx), at(s.y - 3 * s.dy)), 0) << "inside the " << s.side;
+    }
+  }
+  return checked;
+}
 
 // The smallest window rectangle holding every pixel whose red is above
 // threshold: x0, y0, x1, y1 inclusive; x1 < 0 when there is none.
@@ -148,10 +183,12 @@ inline const char* PathName(Path path) {
 // Add and AddBound through PixelMatrix, the label at that point with its
 // lower-left corner there, the screen text likewise. kRetained uploads the
 // text and returns the handle (the caller releases it).
+// z is the clip depth (AddScreen has none: its depth is always 0).
 template <typename Text>
 GlRenderer::TextHandle Queue(GlRenderer& renderer, Path path, const Text& text, float pixelsPerUnit,
-                             int x, int y, const GlRenderer::StrokeStyle& style) {
-  const qv::Mat4 m = PixelMatrix(pixelsPerUnit, x, y);
+                             int x, int y, const GlRenderer::StrokeStyle& style, float z = 0) {
+  qv::Mat4 m = PixelMatrix(pixelsPerUnit, x, y);
+  m.m[14] = z;
   const qv::Mat4 identity = PixelMatrix(kSize / 2.0f, kSize / 2, kSize / 2);
   using Align = GlRenderer::LabelAlign;
   switch (path) {
@@ -165,7 +202,7 @@ GlRenderer::TextHandle Queue(GlRenderer& renderer, Path path, const Text& text, 
       // identity takes (x / 128 - 1, y / 128 - 1) to window (x + 0.5, y + 0.5).
       const float u = static_cast<float>(x) / (kSize / 2.0f) - 1;
       const float v = static_cast<float>(y) / (kSize / 2.0f) - 1;
-      renderer.AddLabel(text, {u, v, 0}, identity, pixelsPerUnit, style, Align::kBottomLeft);
+      renderer.AddLabel(text, {u, v, z}, identity, pixelsPerUnit, style, Align::kBottomLeft);
       return 0;
     }
     case Path::kScreen:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ using TestGl = qvtools::GlCalls;
 
 TEST_P(RendererTest, ReportsItsApi) {
   EXPECT_EQ(renderer_->IsEs(), GetParam() == GlProfile::kGles3);
-  EXPECT_NE(renderer_->GetGlVersion().find('3' + 0), std::string::npos);
+  EXPECT_EQ(renderer_->GetGlVersion(), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   EXPECT_TRUE(renderer_->GetError().empty());
 }
 
@@ -242,9 +243,13 @@ TEST_P(RendererTest, UnwrappedBlockDrawsLikeItsVelString) {
   renderer_->Add(block, m, White(1.5f));
   renderer_->End();
   EXPECT_EQ(gl_->ReadPixels().pixels, expected.pixels);
-  EXPECT_NE(withBound.pixels, expected.pixels);  // the frame adds pixels
-  // The frame's bottom edge runs along row 100 + 0.
-  EXPECT_GT(Red(withBound, 10 + 2 * 40, 100), 200);
+  // The frame adds its outline, (0, 0)-(width, height) at 2 pixels a unit
+  // from the centre of pixel (10, 100), and takes nothing away.
+  for (std::size_t i = 0; i < expected.pixels.size(); i += 4)
+    ASSERT_GE(withBound.pixels[i], expected.pixels[i]) << "pixel " << i / 4;
+  EXPECT_GE(qvtest::ExpectRectangleOutline(withBound, 10.5f, 100.5f, 10.5f + 2 * block.GetWidth(),
+                                           100.5f + 2 * block.GetHeight(), false),
+            3);
 
   const GlRenderer::TextHandle handle = renderer_->Upload(block);
   ASSERT_NE(handle, 0u);
@@ -475,6 +480,50 @@ TEST_P(RendererTest, EndRestoresEveryStateItTouches) {
   EXPECT_EQ(after.depthTest, GL_FALSE);
 }
 
+TEST_P(RendererTest, EveryStateIsRestoredOnBothRecordPaths) {
+  // Up to 32 texts pass their records in a uniform array; more go through
+  // the record texture, which binds a texture to unit 0 and sets the unpack
+  // state. Every frame below must leave the caller's state as it was, in
+  // every mix of streamed and retained, depth-tested and not.
+  const TestGl t;
+  const qv::VelString text("state");
+  const qv::TextBlock block("block", {});
+  const GlRenderer::TextHandle handle = renderer_->Upload(text);
+  SetUnusualState(t, GetParam() == GlProfile::kGles3);
+  ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  const StateProbe before = StateProbe::Read(t);
+  for (const int texts : {1, 2, 32, 33, 129, 300}) {
+    for (const bool retained : {false, true}) {
+      SCOPED_TRACE(testing::Message() << texts << " texts" << (retained ? ", retained" : ""));
+      renderer_->Begin(kSize, kSize);
+      for (int i = 0; i < texts; ++i) {
+        GlRenderer::StrokeStyle style = White(2);
+        style.depthTest = i % 3 == 1;
+        const qv::Mat4 m = PixelMatrix(1, 5 + i % 200, 5 + i % 7 * 30);
+        if (retained && i % 2 == 0) {
+          renderer_->AddRetained(handle, m, style);
+        } else if (i % 5 == 4) {
+          renderer_->Add(block, m, style);
+        } else {
+          renderer_->Add(text, m, style);
+        }
+      }
+      renderer_->End();
+      EXPECT_EQ(StateProbe::Read(t), before);
+      EXPECT_GE(renderer_->GetFrameStats().drawCalls, 1);
+    }
+  }
+  for (const bool isBlock : {false, true}) {
+    const GlRenderer::TextHandle uploaded =
+        isBlock ? renderer_->Upload(block) : renderer_->Upload(text);
+    EXPECT_NE(uploaded, 0u);
+    EXPECT_EQ(StateProbe::Read(t), before) << "after Upload" << (isBlock ? " of a block" : "");
+    renderer_->Release(uploaded);
+  }
+  renderer_->Release(handle);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest,
                          testing::Values(GlProfile::kCore33, GlProfile::kGles3,
                                          GlProfile::kCompatibility),
@@ -581,6 +630,47 @@ TEST(RendererCompatibility, LitPixelsCoincideWithDraw) {
   EXPECT_EQ(fixedMissed, 0);
   EXPECT_EQ(shadedMissed, 0);
   EXPECT_GT(same, fixedLit * 8 / 10) << "of " << fixedLit << " and " << shadedLit;
+}
+// The matrix helpers are what the fixed-function calls of the same names
+// multiply onto the matrix stack (glFrustum standing in for the perspective
+// of the same field of view).
+TEST(RendererCompatibility, MatrixHelpersAreTheFixedFunctionMatrices) {
+  std::string error;
+  const std::unique_ptr<HeadlessGl> gl = MakeContext(GlProfile::kCompatibility, error);
+  REQUIRE_CONTEXT(gl, error);
+  const double n = 0.5;
+  const double f = 40;
+  const double top = n * std::tan(35 * 3.14159265358979 / 180);
+  const struct {
+    const char* name;
+    qv::Mat4 helper;
+    std::function<void()> calls;
+  } cases[] = {
+      {"Translate", qv::Translate(1, -2, 3), [] { glTranslatef(1, -2, 3); }},
+      {"Scale", qv::Scale(2, 3, -4), [] { glScalef(2, 3, -4); }},
+      {"RotateX", qv::RotateX(33), [] { glRotatef(33, 1, 0, 0); }},
+      {"RotateY", qv::RotateY(-71), [] { glRotatef(-71, 0, 1, 0); }},
+      {"RotateZ", qv::RotateZ(120), [] { glRotatef(120, 0, 0, 1); }},
+      {"Ortho", qv::Ortho(-3, 5, -1, 7, 0.5f, 20), [] { glOrtho(-3, 5, -1, 7, 0.5, 20); }},
+      {"Perspective", qv::Perspective(70, 1.5f, 0.5f, 40),
+       [&] { glFrustum(-top * 1.5, top * 1.5, -top, top, n, f); }},
+      {"a product", qv::Translate(1, 2, 3) * qv::RotateZ(30) * qv::Scale(2),
+       [] {
+         glTranslatef(1, 2, 3);
+         glRotatef(30, 0, 0, 1);
+         glScalef(2, 2, 2);
+       }},
+  };
+  glMatrixMode(GL_MODELVIEW);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    glLoadIdentity();
+    c.calls();
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(c.helper.m[i], m[i], 1e-5f) << "element " << i;
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 #endif  // QVSTROKE_LEGACY_GL
 

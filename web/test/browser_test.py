@@ -362,10 +362,11 @@ def case_url(port, name, **settings):
     return f"http://127.0.0.1:{port}/index.html?{query}"
 
 
-def run_case(server, out_dir, name, settings, scale=1):
-    """Opens the page with settings; the page's report and its canvas. Keeps
-    the page's start-up times in server.timings."""
-    browser = Browser(case_url(server.port, name, **settings), scale)
+def open_page(server, url, name, scale=1, window=WINDOW, extra=()):
+    """Opens url in a browser of its own and waits for the report the page
+    posts to /report/name; fails on a timeout, a browser that exits first or
+    a report that is not ok."""
+    browser = Browser(url, scale, extra, window)
     try:
         report = server.wait("/report/" + name, TIMEOUT_S, browser)
         exited = browser.process.poll() is not None
@@ -376,6 +377,13 @@ def run_case(server, out_dir, name, settings, scale=1):
         raise Failure(f"{name}: the page posted no verdict " +
                       ("before the browser exited" if exited else f"within {TIMEOUT_S} s"))
     check(report["ok"], f"{name}: the page reports: {report['error']}")
+    return report
+
+
+def run_case(server, out_dir, name, settings, scale=1):
+    """Opens the page with settings; the page's report and its canvas. Keeps
+    the page's start-up times in server.timings."""
+    report = open_page(server, case_url(server.port, name, **settings), name, scale)
     server.timings.append(dict(report["milestones"], firstFrame=report["firstFrameMs"]))
     png = base64.b64decode(report["image"].split(",", 1)[1])
     with open(os.path.join(out_dir, name + ".png"), "wb") as f:
