@@ -70,4 +70,8 @@ std::size_t CountStrokeSegments(const std::string& script);
 // the room they need.
 void DecodeStrokeScript(const std::string& script, std::vector<Segment2i>& out);
 
+// Decodes a stroke script into out, which has room for the
+// CountStrokeSegments(script) segments it writes.
+void DecodeStrokeScript(const std::string& script, Segment2i* out);
+
 }  // namespace qv::detail
