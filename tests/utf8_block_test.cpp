@@ -257,10 +257,11 @@ TEST(Utf8Block, MarksNfcLeavesApartKeepTheTextsOrderAndBytes) {
   EXPECT_EQ(a.GetReplacedCount(), 1u);
 }
 
-// Every Jōyō and Jinmeiyō kanji of the committed list draws with the form
-// the list names: itself, or the substitute Japanese writing uses, counted
-// as substituted; "-" marks the few whose JIS X 0208 glyph the built-in font
-// lacks and that have no other form, which are replaced.
+// Every Jōyō and Jinmeiyō kanji of the committed list draws, none
+// replaced: with the form the list names, itself or the substitute Japanese
+// writing uses (counted as substituted); "-" marks the few whose JIS X 0208
+// glyph the font text lacks and that have no other form, which the built-in
+// font draws from its composed kanji.
 TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
   std::ifstream in(QVSTROKE_TEST_DATA "/joyo-jinmeiyo.txt");
   ASSERT_TRUE(in);
@@ -278,13 +279,15 @@ TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
   const qv::TextBlock block = qv::TextBlock::FromUtf8(text, Options());
   ASSERT_EQ(block.GetGlyphCount(), listed.size());
   std::uint32_t substituted = 0;
-  std::uint32_t replaced = 0;
+  std::uint32_t composed = 0;
   for (std::uint32_t i = 0; i < listed.size(); ++i) {
     const auto& [cp, form] = listed[i];
     const char32_t drawn = block.GetGlyph(i).codePoint;
     if (form == "-") {
-      EXPECT_EQ(drawn, U'?') << std::hex << cp;
-      ++replaced;
+      // No JIS glyph and no other form: one of the kanji composed for the
+      // built-in font, drawn as itself.
+      EXPECT_EQ(drawn, cp) << std::hex << cp;
+      ++composed;
       continue;
     }
     EXPECT_EQ(drawn, static_cast<char32_t>(std::stoul(form.substr(2), nullptr, 16)))
@@ -292,10 +295,10 @@ TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
     substituted += drawn != cp ? 1 : 0;
   }
   EXPECT_EQ(block.GetSubstitutedCount(), substituted);
-  EXPECT_EQ(block.GetReplacedCount(), replaced);
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
   EXPECT_EQ(substituted, 4u + 105u + 11u);
-  // 貪 錮 茉 菫 釉 頌 麒 黎: JIS X 0208 kanji the built-in font has no glyph for.
-  EXPECT_EQ(replaced, 8u);
+  // 貪 錮 茉 菫 釉 頌 麒 黎: JIS X 0208 kanji whose glyph the font text lacks.
+  EXPECT_EQ(composed, 8u);
   // The examples of the text Japanese users write: 𠮟 塡 剝 頰 → 叱 填 剥 頬,
   // 髙 﨑 鷗 → 高 崎 鴎.
   const qv::TextBlock names = qv::TextBlock::FromUtf8(
@@ -715,6 +718,9 @@ TEST(CodePointFont, VelFontMapKeepsReadingCodePointLinesAsBefore) {
 }
 
 TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
+  qv::CodePointFont kanji;
+  ASSERT_TRUE(kanji.Load(QVSTROKE_KANJI_FONT_TEXT));
+  ASSERT_EQ(kanji.GetGlyphCount(), 8u);
   const qv::CodePointFont& font = *qv::FontChain::GetBuiltinFont();
   const qv::VelFontMap& map = qvtest::BuiltinFont();
   // Every code point the Shift_JIS conversion maps draws the glyph of its
@@ -728,7 +734,12 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     const qv::TextBlock block = qv::TextBlock::FromUtf8(utf8, Options());
     if (qvtest::ThrownMessage([&] { qv::TextBlock(sjis, Options(), map); }) != "") {
       // A JIS code the font has no glyph for: a substitute or the
-      // replacement, not the character itself.
+      // replacement, or one of the composed kanji.
+      if (kanji.HasGlyph(cp)) {
+        EXPECT_EQ(block.GetGlyph(0).codePoint, cp);
+        EXPECT_EQ(block.GetReplacedCount() + block.GetSubstitutedCount(), 0u) << std::hex << cp;
+        continue;
+      }
       EXPECT_EQ(block.GetReplacedCount() + block.GetSubstitutedCount(), 1u) << std::hex << cp;
       EXPECT_FALSE(font.HasGlyph(cp)) << std::hex << cp;
       continue;
@@ -757,7 +768,7 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     if (std::binary_search(checked.begin(), checked.end(), cp) || (cp >= 0xA0 && cp <= 0xFF))
       continue;
     const auto mine = font.GetGlyph(cp);
-    const auto theirs = extra.GetGlyph(cp);
+    const auto theirs = kanji.HasGlyph(cp) ? kanji.GetGlyph(cp) : extra.GetGlyph(cp);
     ASSERT_TRUE(theirs.has_value()) << std::hex << cp;
     EXPECT_EQ(mine->advance, theirs->advance);
     EXPECT_EQ(std::vector<qv::Segment2i>(mine->segments, mine->segments + mine->segmentCount),
@@ -766,8 +777,8 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
   }
   const auto latin1Checked = std::count_if(checked.begin(), checked.end(),
                                            [](char32_t cp) { return cp >= 0xA0 && cp <= 0xFF; });
-  EXPECT_EQ(font.GetGlyphCount(),
-            checked.size() + (0x100 - 0xA0 - latin1Checked) + extra.GetGlyphCount());
+  EXPECT_EQ(font.GetGlyphCount(), checked.size() + (0x100 - 0xA0 - latin1Checked) +
+                                      extra.GetGlyphCount() + kanji.GetGlyphCount());
 }
 
 TEST(CodePointFont, SetGlyphReplacesAndChecksItsArguments) {
