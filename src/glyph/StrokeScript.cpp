@@ -8,11 +8,11 @@ std::size_t CountStrokeSegments(const std::string& script) {
   return emits;
 }
 
-void DecodeStrokeScript(const std::string& script, std::vector<Segment2i>& out) {
-  const std::size_t emits = CountStrokeSegments(script);
-  if (emits == 0) return;
-  out.reserve(out.size() + emits);
+namespace {
 
+// The decoding itself, inlined into both entry points so that neither pays a
+// call per glyph.
+inline void Decode(const std::string& script, std::vector<Segment2i>& out) {
   std::int32_t cx = 0;
   std::int32_t cy = 0;
   std::int32_t nx = 0;
@@ -42,6 +42,19 @@ void DecodeStrokeScript(const std::string& script, std::vector<Segment2i>& out) 
     cx = nx;
     cy = ny;
   }
+}
+
+}  // namespace
+
+void DecodeStrokeScript(const std::string& script, std::vector<Segment2i>& out) {
+  const std::size_t emits = CountStrokeSegments(script);
+  if (emits == 0) return;
+  out.reserve(out.size() + emits);
+  Decode(script, out);
+}
+
+void DecodeStrokeScriptInRoom(const std::string& script, std::vector<Segment2i>& out) {
+  Decode(script, out);
 }
 
 }  // namespace qv::detail
