@@ -369,6 +369,11 @@ struct WriterCase {
   double rotation;
 };
 
+void PrintTo(const WriterCase& c, std::ostream* os) {
+  *os << (c.mode == qv::WritingMode::kVertical ? "vertical " : "horizontal ") << c.rotation
+      << " degrees";
+}
+
 class WritersTest : public testing::TestWithParam<WriterCase> {
  protected:
   void SetUp() override {
@@ -681,6 +686,25 @@ TEST(PathOrder, GreedyTakesTheNearestFreeEndEachTime) {
     x = last[0];
     y = last[1];
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A pen that starts far off the polylines' grid (a place no grid cell
+// index holds) still finds the nearest end.
+TEST(PathOrder, StartFarOffThePage) {
+  qv::Polylines p;
+  p.points = {0, 0, 0, 1, 0, 0, /**/ 5, 5, 0, 6, 5, 0};
+  p.starts = {0, 2};
+  p.lines = {0, 0};
+  qv::PathOrderOptions o;
+  o.startX = -1e12f;
+  o.startY = 3e11f;
+  qv::OrderPaths(p, o);
+  EXPECT_EQ(p.points[0], 0.0f);
+  EXPECT_EQ(p.points[1], 0.0f);
 }
 
 }  // namespace

@@ -75,4 +75,8 @@ void DecodeStrokeScript(const std::string& script, std::vector<Segment2i>& out);
 // so nothing is reserved and the script is not counted first.
 void DecodeStrokeScriptInRoom(const std::string& script, std::vector<Segment2i>& out);
 
+// Decodes a stroke script into out, which has room for the
+// CountStrokeSegments(script) segments it writes.
+void DecodeStrokeScript(const std::string& script, Segment2i* out);
+
 }  // namespace qv::detail
