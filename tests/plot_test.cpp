@@ -708,3 +708,28 @@ TEST(PathOrder, StartFarOffThePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Segments off the font grid (changed through GetSegment, any int32): the
+// same fewest runs and exact segments.
+TEST(Polylines, SegmentsOffTheGridChainAlike) {
+  const std::vector<qv::Segment2i> grid = {{1, 1, 2, 1}, {2, 1, 3, 1}, {4, 4, 5, 5}, {6, 6, 7, 7}};
+  const qv::VelFontMap font = qvtest::FontFrom("2121 " + ScriptOf(grid) + " \n");
+  qv::VelStrokeChar c;
+  c.Create(0x2121, true, font);
+  // A cross around (1000, -70000) with a far arm, and a dot far away.
+  c.GetSegment(0) = {1000, -70000, 64, -70000};
+  c.GetSegment(1) = {1000, -69000, 1000, -70000};
+  c.GetSegment(2) = {1000, -70000, 2000000000, -70000};
+  c.GetSegment(3) = {-5, 64, -5, 64};
+  const qv::VelString text = TextOf(c);
+  qv::Polylines paths;
+  std::vector<float> vertices;
+  qv::AppendPolylines(text, paths);
+  text.AppendLineVertices(vertices);
+  ExpectSameSegments(paths, vertices);
+  EXPECT_EQ(paths.Count(), 2u + 1u);  // three arms meet: four odd ends, two runs; and the dot
+}
+
+}  // namespace
