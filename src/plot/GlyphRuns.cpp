@@ -218,7 +218,8 @@ void RunChainer::CutCircuit(std::uint32_t count, GlyphRuns& out) {
 
 RunCache::RunCache(std::size_t glyphs) {
   std::size_t size = 64;
-  while (size < 2 * glyphs && size < (std::size_t{1} << 16)) size *= 2;
+  // Texts repeat glyphs; the table grows when the distinct ones need it.
+  while (size < 2 * glyphs && size < 1024) size *= 2;
   slots_.assign(size, kNone);
 }
 
