@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build-essential cmake ninja-build pkg-config libgl-dev libegl-dev libpng-dev \
-  libgl1-mesa-dri libegl-mesa0
+  libgl1-mesa-dri libegl-mesa0 libglfw3-dev xvfb xauth python3
 root=$PWD
 work=$root/build/consumers
 consumers=$root/tests/consumers
@@ -126,6 +126,16 @@ done
 grep -q '<path d=' "$work/tool.svg" || fail "installed qvstroke-font wrote no path"
 "$work/moved-shared/bin/qvstroke-render" -o "$work/tool.png" Hi >/dev/null ||
   fail "installed qvstroke-render failed"
+
+step "the GLFW example on the installed package, five frames in a window under Xvfb"
+cmake -S examples/glfw_scene -B "$work/glfw" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS="$warnings" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON \
+  -DCMAKE_PREFIX_PATH="$work/moved-shared" >"$work/glfw.log" ||
+  { cat "$work/glfw.log"; fail "configuring the GLFW example failed"; }
+cmake --build "$work/glfw" >>"$work/glfw.log" || { cat "$work/glfw.log"; fail "building the GLFW example failed"; }
+xvfb-run -a -s "-screen 0 1024x768x24" "$work/glfw/glfw_scene" --frames 5 \
+  --screenshot "$work/glfw.ppm" || fail "the GLFW example failed"
+python3 "$consumers/glfw_scene_check.py" "$work/glfw.ppm" || fail "the GLFW example drew the wrong frame"
 
 step "add_subdirectory"
 build_consumer "$work/subdir" "$consumers/add_subdirectory" -DQVSTROKE_SOURCE_DIR="$root"

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build-essential cmake ninja-build pkg-config libgtest-dev libbenchmark-dev \
-  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libpng-dev freeglut3-dev \
+  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libpng-dev freeglut3-dev libglfw3-dev \
   unicode-data bzip2 python3 python3-ezdxf
 
 # A test that draws must draw here: without a GL context it fails, not skips.
@@ -31,9 +31,9 @@ ctest --test-dir build/nosimd -j "$jobs" --output-on-failure \
   -R '^(LineVertices|BoundVertices|TriangleVertices|VertexExport|LongText)\.'
 scripts/lint.sh; scripts/consumers.sh
 
-# Without the fixed-function path, in WebAssembly under node, and the demo
-# page in headless Chromium.
-scripts/gl-free.sh; scripts/wasm.sh; scripts/browser-test.sh
+# Without the fixed-function path, in WebAssembly under node, the demo page
+# and the three.js package in headless Chromium.
+scripts/gl-free.sh; scripts/wasm.sh; scripts/browser-test.sh; scripts/three.sh
 
 # Fuzzing, sanitizers and valgrind over the same sources.
 scripts/robustness.sh

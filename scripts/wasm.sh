@@ -43,6 +43,9 @@ if [ $# -eq 0 ]; then
   native_only+='|ShiftJisToUtf8\.(EveryJisX0208CharacterAsIconvMapsItAndBack|WindowsRow13ComesBackAsWritten)'
   native_only+='|(FontFile|HostileFile)Test\.DirectoryFailsAndEmptiesTheMap'
   native_only+='|HostileFileTest\.UnreadableFileFailsAndEmptiesTheMap'
+  # FIFOs and threads, which node's file system and a wasm build without
+  # threads lack.
+  native_only+='|HostileFileTest\.OnlyRegularFilesAreRead'
   # The Unicode conformance data is read through bzip2, which node cannot run.
   native_only+='|Nfc\.(MatchesEveryLine|DecompositionsAndClassesGive|LeavesEveryUnlisted)'
   ctest --test-dir "$build" -j 8 --output-on-failure -E "$native_only" | tail -n 3

@@ -79,11 +79,11 @@ TEST(FontMapTest, StreamAtEndLoadsNothingAndSucceeds) {
   EXPECT_FALSE(font.HasBuffer());
 }
 
-TEST(FontMapTest, FailedStreamLoadsNothingAndSucceeds) {
+TEST(FontMapTest, FailedStreamLoadsNothingAndFails) {
   std::istringstream in("0041 AB\n");
   in.setstate(std::ios::failbit);
-  VelFontMap font;
-  EXPECT_TRUE(font.CreateFontMap(in));
+  VelFontMap font = FontFrom("0042 CD\n");
+  EXPECT_FALSE(font.CreateFontMap(in));
   EXPECT_FALSE(font.HasBuffer());
 }
 

@@ -7,14 +7,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <thread>
 
 #include "TestUtil.h"
 
@@ -52,7 +57,9 @@ class HostileFileTest : public testing::Test {
     path_ = testing::TempDir() + "qvstroke_hostile_" +
             testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
   }
-  void TearDown() override { std::remove(path_.c_str()); }
+  void TearDown() override {
+    for (const char* suffix : {"", ".fifo", ".link"}) std::remove((path_ + suffix).c_str());
+  }
   void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
   std::string path_;
 };
@@ -97,6 +104,54 @@ TEST_F(HostileFileTest, DirectoryFailsAndEmptiesTheMap) {
   VelFontMap font = FontFrom("0041 AB\n");
   EXPECT_FALSE(font.CreateFontMap(testing::TempDir().c_str()));
   EXPECT_FALSE(font.HasBuffer());
+}
+
+// Calls load(path) on a thread; when it has not returned after 10 s it is
+// blocked in open(), so a writer is opened to let it go, and the test fails.
+template <typename F>
+bool ReturnsWithoutBlocking(const std::string& fifo, F load, bool& result) {
+  std::packaged_task<bool()> task([&] { return load(fifo.c_str()); });
+  std::future<bool> done = task.get_future();
+  std::thread thread(std::move(task));
+  const bool returned = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!returned) {
+    const int writer = open(fifo.c_str(), O_WRONLY);
+    if (writer >= 0) close(writer);
+  }
+  thread.join();
+  result = done.get();
+  return returned;
+}
+
+TEST_F(HostileFileTest, OnlyRegularFilesAreRead) {
+  // A FIFO with no writer, a directory and a device that never ends: each
+  // is refused at once, by both path forms, leaving the font empty. The
+  // device comes last and only when the others were refused: reading
+  // /dev/zero would fill memory.
+  const std::string fifo = path_ + ".fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, testing::TempDir(), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    VelFontMap font = FontFrom("0041 AB\n");
+    bool loaded = true;
+    ASSERT_TRUE(ReturnsWithoutBlocking(
+        path, [&](const char* p) { return font.CreateFontMap(p); }, loaded));
+    ASSERT_FALSE(loaded);
+    EXPECT_FALSE(font.HasBuffer());
+
+    ASSERT_TRUE(qv::VelDefaultFont::Initialize());
+    ASSERT_TRUE(ReturnsWithoutBlocking(
+        path, [](const char* p) { return qv::VelDefaultFont::Initialize(p); }, loaded));
+    ASSERT_FALSE(loaded);
+    EXPECT_FALSE(qv::VelDefaultFont::IsInitialized());
+  }
+  // A symbolic link to a regular file is read.
+  Write("0042 CD\n");
+  const std::string link = path_ + ".link";
+  ASSERT_EQ(symlink(path_.c_str(), link.c_str()), 0);
+  VelFontMap font;
+  EXPECT_TRUE(font.CreateFontMap(link.c_str()));
+  EXPECT_EQ(ScriptOf(font, 0x42), "CD");
 }
 
 // Loads path as the process is; 0 when the load failed and left the map
@@ -168,13 +223,38 @@ TEST(HostileStreamTest, CallersErrorPassesAndEntriesStay) {
     EXPECT_EQ(ScriptOf(font, 0x42), c.lastScript);
     EXPECT_EQ(ScriptOf(font, 0x43), "<absent>");
 
-    // Without exceptions the stream just goes bad: the line being read is
-    // handled like a last line without LF, then the load ends and succeeds.
+    // Without exceptions the stream goes bad: the rest of the font is lost,
+    // so the load fails and leaves the map empty.
     ThrowingBuffer quiet(c.text);
     std::istream quietIn(&quiet);
-    EXPECT_TRUE(font.CreateFontMap(quietIn));
-    EXPECT_EQ(ScriptOf(font, 0x41), "AB");
-    EXPECT_EQ(ScriptOf(font, 0x42), "CD");
+    EXPECT_FALSE(font.CreateFontMap(quietIn));
+    EXPECT_FALSE(font.HasBuffer());
+  }
+}
+
+TEST(HostileStreamTest, StreamStatesAtTheStart) {
+  // By the state the stream is handed over in: at its end is an empty font;
+  // failed before its end or bad is a failed load.
+  struct Case {
+    const char* name;
+    std::ios::iostate state;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"good", std::ios::goodbit, true},
+      {"at end", std::ios::eofbit, true},
+      {"at end, failed", std::ios::eofbit | std::ios::failbit, true},
+      {"failed", std::ios::failbit, false},
+      {"bad", std::ios::badbit, false},
+      {"bad at end", std::ios::badbit | std::ios::eofbit, false},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in("0041 AB\n0042 CD\n");
+    in.setstate(c.state);
+    VelFontMap font = FontFrom("0043 EF\n");
+    EXPECT_EQ(font.CreateFontMap(in), c.loaded) << c.name;
+    EXPECT_EQ(ScriptOf(font, 0x43), "<absent>") << c.name;
+    EXPECT_EQ(ScriptOf(font, 0x42), c.state == std::ios::goodbit ? "CD" : "<absent>") << c.name;
   }
 }
 

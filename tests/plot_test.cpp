@@ -188,10 +188,11 @@ const char* const kTexts[] = {"Hello, world!", "日本語の縦書き、句読�
 // polylines are the line vertices, bit for bit, with and without a matrix.
 TEST(Polylines, BlocksDrawTheirLineVerticesExactly) {
   const qv::Mat4 m{{0.8f, 0.6f, 0, 0, -0.6f, 0.8f, 0, 0, 0, 0, 1, 0, 3, -7, 2, 1}};
-  for (const char* utf8 : kTexts)
+  for (const char* utf8Text : kTexts)
     for (const auto mode : {qv::WritingMode::kHorizontal, qv::WritingMode::kVertical}) {
-      SCOPED_TRACE(utf8);
-      const qv::TextBlock block(qvtest::ShiftJis(utf8), Options(mode, 200), qvtest::BuiltinFont());
+      SCOPED_TRACE(utf8Text);
+      const qv::TextBlock block(qvtest::ShiftJis(utf8Text), Options(mode, 200),
+                                qvtest::BuiltinFont());
       qv::Polylines paths;
       std::vector<float> vertices;
       qv::AppendPolylines(block, paths);
@@ -204,6 +205,16 @@ TEST(Polylines, BlocksDrawTheirLineVerticesExactly) {
       block.AppendLineVertices(vertices, m);
       ExpectSameSegments(moved, vertices);
       EXPECT_EQ(moved.Count(), paths.Count());
+      // The same text from UTF-8, with a line gap and Latin letters that
+      // only the code-point font has.
+      qv::TextBlockOptions o = Options(mode, 200);
+      o.lineGap = 17;
+      const qv::TextBlock utf8 = qv::TextBlock::FromUtf8(std::string(utf8Text) + " Ærø", o);
+      paths = {};
+      vertices.clear();
+      qv::AppendPolylines(utf8, paths);
+      utf8.AppendLineVertices(vertices);
+      ExpectSameSegments(paths, vertices);
     }
 }
 
@@ -357,6 +368,11 @@ struct WriterCase {
   qv::WritingMode mode;
   double rotation;
 };
+
+void PrintTo(const WriterCase& c, std::ostream* os) {
+  *os << (c.mode == qv::WritingMode::kVertical ? "vertical " : "horizontal ") << c.rotation
+      << " degrees";
+}
 
 class WritersTest : public testing::TestWithParam<WriterCase> {
  protected:
@@ -526,6 +542,9 @@ namespace {
 // ezdxf (Debian's python3-ezdxf, in the system Python) reads the DXF, audits
 // it without errors, and finds the polylines and points on the layer.
 TEST(Writers, EzdxfReadsTheDxf) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "no system Python under node; the native run checks the DXF";
+#endif
   if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) {
     if (qvtest::GlRequired())
       FAIL() << "/usr/bin/python3 has no ezdxf (apt-get install python3-ezdxf)";
@@ -581,6 +600,111 @@ TEST(Writers, EzdxfReadsTheDxf) {
   EXPECT_EQ(vertices, paths.PointCount() - dots);
   EXPECT_EQ(layers, "QV_TEXT");
   EXPECT_EQ(units, 4);  // millimetres
+}
+
+}  // namespace
+
+namespace {
+
+// Two glyphs alike in their count and first and last segments, and the
+// same glyph again: each drawn with its own segments.
+TEST(Polylines, GlyphsAlikeAtTheEndsKeepTheirOwnRuns) {
+  const std::vector<qv::Segment2i> a = {{1, 1, 5, 1}, {5, 1, 5, 5}, {9, 9, 9, 12}};
+  const std::vector<qv::Segment2i> b = {{1, 1, 5, 1}, {7, 3, 7, 7}, {9, 9, 9, 12}};
+  const qv::VelFontMap font =
+      qvtest::FontFrom("2121 " + ScriptOf(a) + " \n2122 " + ScriptOf(b) + " \n");
+  const qv::VelString text("\x81\x40\x81\x41\x81\x40\x81\x41", font);
+  qv::Polylines paths;
+  std::vector<float> vertices;
+  qv::AppendPolylines(text, paths);
+  text.AppendLineVertices(vertices);
+  ExpectSameSegments(paths, vertices);
+  EXPECT_EQ(paths.Count(), 2u + 3u + 2u + 3u);
+}
+
+// Where the glyph's own order already makes the fewest runs, the polyline
+// follows it: strokes in the order the font gives them.
+TEST(Polylines, FollowTheGlyphsOwnOrderWhereItIsFewest) {
+  const std::vector<qv::Segment2i> s = {{1, 1, 5, 1}, {5, 5, 5, 1}, {1, 5, 5, 5}, {9, 9, 9, 9}};
+  const qv::VelFontMap font = qvtest::FontFrom("2121 " + ScriptOf(s) + " \n");
+  const qv::VelString text("\x81\x40", font);
+  qv::Polylines paths;
+  qv::AppendPolylines(text, paths);
+  // The glyph cell of a one-line text starts at (2, 0).
+  const float x = 2, y = text.GetHeight() - 34;
+  EXPECT_EQ(paths.points, (std::vector<float>{1 + x, 1 + y, 0, 5 + x, 1 + y, 0, 5 + x, 5 + y, 0,
+                                              1 + x, 5 + y, 0, 9 + x, 9 + y, 0}));
+  EXPECT_EQ(paths.starts, (std::vector<std::uint32_t>{0, 4}));
+}
+
+}  // namespace
+
+namespace {
+
+// Greedy takes the nearest free end every time: checked against a search of
+// all ends, on short strokes scattered over a wide area in a shuffled order
+// (so that the given order is far longer and is not kept).
+TEST(PathOrder, GreedyTakesTheNearestFreeEndEachTime) {
+  qv::Polylines p;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    const float x = 1000 * next(), y = 600 * next();
+    p.starts.push_back(static_cast<std::uint32_t>(p.PointCount()));
+    p.lines.push_back(0);
+    p.points.insert(p.points.end(), {x, y, 0, x + 3 * next(), y + 3 * next(), 0});
+  }
+  const qv::Polylines given = p;
+  qv::PathOrderOptions o;
+  o.kind = qv::PathOrderKind::kGreedy;
+  o.startX = 500;
+  o.startY = 300;
+  qv::OrderPaths(p, o);
+  std::vector<bool> used(given.Count(), false);
+  double x = o.startX, y = o.startY;
+  for (std::size_t k = 0; k < p.Count(); ++k) {
+    double best = INFINITY;
+    std::size_t pick = 0;
+    for (std::size_t e = 0; e < 2 * given.Count(); ++e) {
+      if (used[e / 2]) continue;
+      const float* q = &given.points[3 * (given.starts[e / 2] + e % 2)];
+      const double d = (q[0] - x) * (q[0] - x) + (q[1] - y) * (q[1] - y);
+      if (d < best) {
+        best = d;
+        pick = e;
+      }
+    }
+    used[pick / 2] = true;
+    const float* first = &p.points[3 * p.starts[k]];
+    const float* expected = &given.points[3 * (given.starts[pick / 2] + pick % 2)];
+    ASSERT_EQ(first[0], expected[0]) << "step " << k;
+    ASSERT_EQ(first[1], expected[1]) << "step " << k;
+    const float* last = &p.points[3 * (p.End(k) - 1)];
+    x = last[0];
+    y = last[1];
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A pen that starts far off the polylines' grid (a place no grid cell
+// index holds) still finds the nearest end.
+TEST(PathOrder, StartFarOffThePage) {
+  qv::Polylines p;
+  p.points = {0, 0, 0, 1, 0, 0, /**/ 5, 5, 0, 6, 5, 0};
+  p.starts = {0, 2};
+  p.lines = {0, 0};
+  qv::PathOrderOptions o;
+  o.startX = -1e12f;
+  o.startY = 3e11f;
+  qv::OrderPaths(p, o);
+  EXPECT_EQ(p.points[0], 0.0f);
+  EXPECT_EQ(p.points[1], 0.0f);
 }
 
 }  // namespace

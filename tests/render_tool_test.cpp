@@ -1,6 +1,7 @@
 // qvstroke-render run as a program: pictures it writes, and how it refuses
 // bad command lines and input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -46,7 +47,8 @@ class RenderToolTest : public testing::Test {
   }
 
   static ToolRun Tool(const std::vector<std::string>& args, const std::string& dir) {
-    std::string command = Quote(QVSTROKE_RENDER_TOOL);
+    // A tool that waits for input it will never get fails by the timeout.
+    std::string command = "timeout 120 " + Quote(QVSTROKE_RENDER_TOOL);
     for (const std::string& a : args) command += " " + Quote(a);
     const std::string errPath = dir + "/stderr.txt";
     command += " >/dev/null 2>" + Quote(errPath);
@@ -60,6 +62,19 @@ class RenderToolTest : public testing::Test {
     return run;
   }
   ToolRun Tool(const std::vector<std::string>& args) const { return Tool(args, dir_); }
+
+  // Every refusal: exit status 2, one line on stderr naming the problem, no
+  // picture written.
+  void ExpectRefused(const std::vector<std::string>& given, const std::string& says) const {
+    std::vector<std::string> args{"-o", dir_ + "/out.png"};
+    args.insert(args.end(), given.begin(), given.end());
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err.rfind("qvstroke-render: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+    EXPECT_FALSE(std::ifstream(dir_ + "/out.png").good());
+  }
 
   static bool HaveEgl(std::string& error) {
     return qvtools::HeadlessGl::Create(4, 4, qvtools::GlProfile::kCompatibility, error) != nullptr;
@@ -152,15 +167,23 @@ TEST_F(RenderToolTest, FileIsReadAsUtf8) {
   EXPECT_EQ(oneLine.width, 4 * 18 * 2 + 32);  // A, backslash, n, B on one line
   EXPECT_EQ(oneLine.height, 34 * 2 + 32);
 
-  // Shift_JIS bytes read as UTF-8 are refused, naming the file and the way out.
+  // Shift_JIS bytes read as UTF-8 are drawn as ? and reported, naming the
+  // file and the way out; --strict refuses them.
   const std::string sjis = dir_ + "/text.sjis";
   std::ofstream(sjis, std::ios::binary) << "A\x82\xA0";
   const ToolRun wrong = Tool({"-o", dir_ + "/wrong.png", "-f", sjis});
-  EXPECT_EQ(wrong.status, 2);
-  EXPECT_NE(wrong.err.find(sjis + ": the text is not valid UTF-8 (byte 0x82 at byte 1)"),
-            std::string::npos)
-      << wrong.err;
-  EXPECT_NE(wrong.err.find("--shift-jis"), std::string::npos) << wrong.err;
+  EXPECT_EQ(wrong.status, 0);
+  EXPECT_EQ(wrong.err,
+            "qvstroke-render: 2 characters not in the font, drawn as ?:\n"
+            "  ill-formed UTF-8 x2\n  (" +
+                sjis + " is not all UTF-8; --shift-jis reads raw Shift_JIS bytes)\n");
+  EXPECT_EQ(Read(dir_ + "/wrong.png").width, 3 * 18 * 2 + 32);
+  const ToolRun strict = Tool({"-o", dir_ + "/strict.png", "--strict", "-f", sjis});
+  EXPECT_EQ(strict.status, 2);
+  EXPECT_NE(strict.err.find(sjis + ": Ill-formed UTF-8 at byte 1."), std::string::npos)
+      << strict.err;
+  EXPECT_NE(strict.err.find("--shift-jis"), std::string::npos) << strict.err;
+  EXPECT_FALSE(std::ifstream(dir_ + "/strict.png").good());
 }
 
 // In a TEXT argument \n is a line break and \\ one backslash, as in
@@ -278,9 +301,10 @@ TEST_F(RenderToolTest, HelpNamesEveryOption) {
   std::stringstream help;
   help << in.rdbuf();
   for (const char* option :
-       {"--output", "--file", "--size", "--scale", "--angles", "--color", "--background",
-        "--line-width", "--bound", "--bound-color", "--gles", "--fixed-function", "--width",
-        "--vertical", "--align", "--line-breaking", "--shift-jis", "--hanging", "--combine-digits"})
+       {"--output",        "--file",           "--size",       "--scale",          "--angles",
+        "--color",         "--background",     "--line-width", "--bound",          "--bound-color",
+        "--gles",          "--fixed-function", "--width",      "--vertical",       "--align",
+        "--line-breaking", "--shift-jis",      "--hanging",    "--combine-digits", "--line-gap"})
     EXPECT_NE(help.str().find(option), std::string::npos) << option;
 }
 
@@ -294,18 +318,32 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class RenderToolErrorTest : public RenderToolTest, public testing::WithParamInterface<BadCase> {};
 
-// Every refusal: exit status 2, one line on stderr naming the problem, no
-// picture written.
 TEST_P(RenderToolErrorTest, OneLineAndStatusTwo) {
-  const BadCase& c = GetParam();
-  std::vector<std::string> args{"-o", dir_ + "/out.png"};
-  args.insert(args.end(), c.args.begin(), c.args.end());
-  const ToolRun run = Tool(args);
-  EXPECT_EQ(run.status, 2) << run.err;
-  EXPECT_EQ(run.err.rfind("qvstroke-render: ", 0), 0u) << run.err;
-  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
-  EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-  EXPECT_FALSE(std::ifstream(dir_ + "/out.png").good());
+  ExpectRefused(GetParam().args, GetParam().says);
+}
+
+TEST_F(RenderToolTest, ReadsOnlyRegularFilesUpToTheLimit) {
+  // A FIFO without a writer and a device that never ends are refused at
+  // once; a file of more than 16 MiB is refused, one of 16 MiB read.
+  const std::string fifo = dir_ + "/text.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ExpectRefused({"-f", fifo}, fifo + ": not a regular file");
+  ExpectRefused({"-f", "/dev/zero"}, "/dev/zero: not a regular file");
+  const std::string big = dir_ + "/big.txt";
+  ASSERT_EQ(std::system(("truncate -s 16777217 " + Quote(big)).c_str()), 0);
+  ExpectRefused({"-f", big}, "larger than 16777216 bytes");
+  // At the limit the file is read: its NUL bytes are what is refused.
+  ASSERT_EQ(std::system(("truncate -s 16777216 " + Quote(big)).c_str()), 0);
+  ExpectRefused({"-f", big}, "NUL byte");
+}
+
+TEST_F(RenderToolTest, PictureSizeIsCheckedBeforeItCanOverflow) {
+  // 1.3 million spaces at 100 pixels a unit: 2.34e9 pixels wide, more than
+  // an int holds; refused with the size, before any GL.
+  const std::string path = dir_ + "/spaces.txt";
+  std::ofstream(path, std::ios::binary) << std::string(1300000, ' ');
+  ExpectRefused({"--scale", "100", "-f", path},
+                "the picture would be 2340000032x3432 pixels; give a smaller --scale");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,14 +361,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoText", {}, "no text"}, BadCase{"TextAndFile", {"-f", "x.txt", "A"}, "not both"},
         BadCase{"UnreadableFile", {"-f", "/nonexistent/text.sjis"}, "/nonexistent/text.sjis"},
         BadCase{"FileIsADirectory", {"-f", "/"}, "cannot read /"},
-        BadCase{"NotInShiftJis", {"price \xE2\x82\xAC 5"}, "U+20AC"},
-        BadCase{"NotUtf8", {"A\xFF"}, "UTF-8"},
-        BadCase{"NotInTheFont", {"A\x01"}, "Charcode(0x0001)"},
+        BadCase{"NotInTheFontStrict",
+                {"--strict", "A\xF0\x9F\x98\x80"},
+                "U+1F600 at byte 1 is not in the font chain."},
+        BadCase{"NotUtf8Strict", {"--strict", "A\xFF"}, "Ill-formed UTF-8 at byte 1."},
         BadCase{"ShiftJisWithoutFile", {"--shift-jis", "A"}, "--shift-jis is for"},
         BadCase{"PictureTooLarge",
                 {"--scale", "100", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
                 "smaller --scale"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// Characters past Shift_JIS draw; those the font lacks are drawn as ? and
+// each listed once with its count, and the picture is still written.
+TEST_F(RenderToolTest, DrawsEveryCharacterAndListsWhatIsMissing) {
+  REQUIRE_EGL();
+  const ToolRun drawn =
+      Tool({"-o", dir_ + "/drawn.png", "\xC3\xA9\xC3\x9F\xE2\x82\xAC\xF0\xA0\xAE\x9F\xC5\x92"});
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(drawn.err, "");
+  const ToolRun run = Tool({"-o", dir_ + "/missing.png",
+                            "a\xF0\x9F\x98\x80"
+                            "b\x01\xF0\x9F\x98\x80\xFF"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "qvstroke-render: 4 characters not in the font, drawn as ?:\n"
+            "  U+0001 x1\n"
+            "  U+1F600 \"\xF0\x9F\x98\x80\" x2\n"
+            "  ill-formed UTF-8 x1\n");
+  const Picture p = Read(dir_ + "/missing.png");
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.width, 6 * 18 * 2 + 32);
+}
 
 TEST_F(RenderToolTest, UnwritableOutputFailsWithStatusOne) {
   REQUIRE_EGL();
@@ -363,8 +424,9 @@ TEST_F(RenderToolTest, LaysTextOutAsABlock) {
   EXPECT_EQ(p.height, 68 * 2 + 32);
 }
 
-// Hanging punctuation and digit combining, seen in the picture's size.
-TEST_F(RenderToolTest, HangingAndDigitCombiningAreTaken) {
+// Hanging punctuation, digit combining and the line gap, seen in the
+// picture's size.
+TEST_F(RenderToolTest, HangingDigitCombiningAndLineGapAreTaken) {
   REQUIRE_EGL();
   const struct {
     std::vector<std::string> args;
@@ -376,26 +438,14 @@ TEST_F(RenderToolTest, HangingAndDigitCombiningAreTaken) {
       {{"--width", "102", "\u3042\u3044\u3046\u3002"}, 68, 68},
       {{"--width", "102", "--hanging", "\u3042\u3044\u3046\u3002"}, 136, 34},
       // A kana and "12" in a column: one upright cell, or two turned digits.
-      {{"--vertical",
-        "\u3042"
-        "12"},
-       34,
-       68},
-      {{"--vertical", "--combine-digits", "2",
-        "\u3042"
-        "12"},
-       34,
-       68},
-      {{"--vertical", "--combine-digits", "0",
-        "\u3042"
-        "12"},
-       34,
-       70},
-      {{"--vertical", "--combine-digits", "1",
-        "\u3042"
-        "12"},
-       34,
-       70},
+      {{"--vertical", "\u304212"}, 34, 68},
+      {{"--vertical", "--combine-digits", "2", "\u304212"}, 34, 68},
+      {{"--vertical", "--combine-digits", "0", "\u304212"}, 34, 70},
+      {{"--vertical", "--combine-digits", "1", "\u304212"}, 34, 70},
+      // Two lines 34 + 10 apart; two columns of one kana 34 + 17 apart.
+      {{"--line-gap", "10", "A\\nB"}, 18, 78},
+      {{"--line-gap=0", "A\\nB"}, 18, 68},
+      {{"--vertical", "--width", "34", "--line-gap", "17", "\u3042\u3044"}, 85, 34},
   };
   for (const auto& c : cases) {
     const std::string out = dir_ + "/block.png";
@@ -420,7 +470,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"CombineDigitsNegative", {"--combine-digits=-1", "A"}, "'-1'"},
                     BadCase{"CombineDigitsNotWhole", {"--combine-digits", "1.5", "A"}, "whole"},
                     BadCase{"CombineDigitsMissing", {"A", "--combine-digits"}, "needs a value"},
-                    BadCase{"BlockNotInTheFont", {"--width", "50", "A\x01"}, "Charcode(0x0001)"}),
+                    BadCase{"LineGapNegative", {"--line-gap", "-1", "A"}, "--line-gap"},
+                    BadCase{"LineGapHuge", {"--line-gap", "1e9", "A"}, "0 to 1000"},
+                    BadCase{"BlockNotInTheFontStrict",
+                            {"--strict", "--width", "50", "A\x01"},
+                            "U+0001 at byte 1"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

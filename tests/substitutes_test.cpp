@@ -8,48 +8,19 @@
 #include <sstream>
 #include <string>
 
-#include "TestUtil.h"
-#include "qv/Utf8.h"
-#include "text/ShiftJis.h"
+#include "CodePointUtil.h"
 #include "unicode/Substitutes.h"
 
 namespace {
 
 using qv::detail::SubstituteCandidates;
+using qvtest::Utf8Of;
 
-std::string Utf8(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | cp >> 6);
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | cp >> 12);
-    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | cp >> 18);
-    s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
-// True when the built-in font has a glyph for the kanji cp: its JIS X 0208
-// code through the library's Unicode table.
-bool BuiltinDraws(char32_t cp) {
-  std::string sjis;
-  if (qv::ConvertUtf8ToShiftJis(Utf8(cp), sjis).replaced != 0 || sjis.size() != 2) return false;
-  const auto jis = qv::detail::ShiftJisToJis(static_cast<unsigned char>(sjis[0]),
-                                             static_cast<unsigned char>(sjis[1]));
-  return qvtest::BuiltinFont().GetStrokeScript(jis) != nullptr;
-}
+bool BuiltinDraws(char32_t cp) { return qvtest::BuiltinJisCode(cp) >= 0; }
 
 std::string Show(std::u32string_view s) {
   std::string out;
-  for (char32_t c : s) out += Utf8(c) + " ";
+  for (char32_t c : s) out += Utf8Of(c) + " ";
   return out;
 }
 
@@ -68,8 +39,8 @@ TEST(Substitutes, BestCandidateIsTheFormJapaneseWritingUses) {
   };
   for (const auto& [cp, best] : cases) {
     const std::u32string_view candidates = SubstituteCandidates(cp);
-    ASSERT_FALSE(candidates.empty()) << Utf8(cp);
-    EXPECT_EQ(candidates.front(), best) << Utf8(cp) << ": " << Show(candidates);
+    ASSERT_FALSE(candidates.empty()) << Utf8Of(cp);
+    EXPECT_EQ(candidates.front(), best) << Utf8Of(cp) << ": " << Show(candidates);
   }
 }
 
@@ -82,7 +53,7 @@ TEST(Substitutes, NeverASimplifiedFormOrAnotherCharacter) {
   };
   for (const auto& [cp, wrong] : never)
     EXPECT_EQ(SubstituteCandidates(cp).find(wrong), std::u32string_view::npos)
-        << Utf8(cp) << ": " << Show(SubstituteCandidates(cp));
+        << Utf8Of(cp) << ": " << Show(SubstituteCandidates(cp));
 }
 
 TEST(Substitutes, NoneForCharactersWithoutAnotherForm) {
@@ -122,7 +93,7 @@ TEST(Substitutes, JoyoJinmeiyoListAgreesWithTheBuiltinFont) {
     std::string code, character, list, form;
     ASSERT_TRUE(fields >> code >> character >> list >> form) << line;
     const char32_t cp = static_cast<char32_t>(std::stoul(code.substr(2), nullptr, 16));
-    EXPECT_EQ(character, Utf8(cp)) << line;
+    EXPECT_EQ(character, Utf8Of(cp)) << line;
     (list == "joyo" ? joyo : jinmeiyo) += 1;
     EXPECT_TRUE(list == "joyo" || list == "jinmeiyo") << line;
     char32_t expected = 0;

@@ -26,8 +26,9 @@ class QV_API VelDefaultFont {  // NOLINT(cppcoreguidelines-special-member-functi
   static bool Initialize();
 
   /// Loads the font file at path into the default font; see
-  /// VelFontMap::CreateFontMap. On false the default font is empty, even if
-  /// it held a font before.
+  /// VelFontMap::CreateFontMap (regular files only: a FIFO, a device or a
+  /// directory gives false at once). On false the default font is empty,
+  /// even if it held a font before.
   static bool Initialize(const char* path);
 
   /// Empties the default font. Texts laid out before keep their segments and

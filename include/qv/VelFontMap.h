@@ -45,20 +45,27 @@ class QV_API VelFontMap {
 
   /// Loads the font file at path (a NUL-terminated byte string), read as
   /// bytes (binary mode: CR LF line ends and every byte reach the parser as
-  /// they would from a stream over the same bytes). Returns false, leaving
-  /// the map empty, when the file cannot be opened or read (a missing file,
-  /// a directory, no permission, a null path) or when memory runs out while
-  /// a line is parsed. The file is closed on return.
+  /// they would from a stream over the same bytes). Only a regular file (or
+  /// a symbolic link to one) is read: anything else (a directory, a FIFO, a
+  /// device such as /dev/zero, a socket) is refused at once, without being
+  /// opened, so the call never waits for a writer. Returns false, leaving
+  /// the map empty, when the path is not a regular file or cannot be opened
+  /// or read (a missing file, no permission, a read error, a null path) or
+  /// when memory runs out while a line is parsed. The file is closed on
+  /// return.
   /// Errors raised while an entry is stored (std::bad_alloc) pass to the
   /// caller; the map then keeps the entries stored before.
   bool CreateFontMap(const char* path);
 
   /// Loads from any input stream, reading it once up to its end or its first
-  /// failure state. A stream already at end of file or already failed loads
-  /// nothing and returns true. Returns false, leaving the map empty, only when
-  /// memory runs out while a line is parsed. Exceptions the caller enabled on
-  /// the stream, and std::bad_alloc while an entry is stored, pass to the
-  /// caller unchanged; the map keeps the entries stored before.
+  /// failure state. A stream already at end of file loads nothing and
+  /// returns true. A stream that fails rather than ends is a failed load:
+  /// returns false, leaving the map empty, when the stream is bad (a read
+  /// error, a stream buffer that threw) or failed before its end, also when
+  /// it was handed over so, and when memory runs out while a line is parsed.
+  /// Exceptions the caller enabled on the stream, and std::bad_alloc while
+  /// an entry is stored, pass to the caller unchanged; the map keeps the
+  /// entries stored before.
   bool CreateFontMap(std::istream& stream);
 
   /// Loads the font compiled into the library (6,974 glyphs: ASCII, half-width

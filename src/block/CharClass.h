@@ -35,6 +35,9 @@ enum class CellShift : std::uint8_t {
 
 extern const std::uint16_t kSingleByteCharClass[256];
 extern const std::uint16_t kJisCharClass[94 * 94];  // rows and cells 0x21-0x7E
+constexpr int kCodePointClassBlockShift = 7;
+extern const std::uint8_t kCodePointClassIndex[0x110000 >> kCodePointClassBlockShift];
+extern const std::uint16_t kCodePointClassBlocks[][1 << kCodePointClassBlockShift];
 
 // The class of a font code laid out from a text: a single byte, or a JIS
 // code from a Shift_JIS pair (outside the JIS rows: no class, upright).
@@ -44,6 +47,21 @@ inline std::uint16_t CharClassOf(std::int32_t code, bool multibyte) {
   const std::int32_t cell = (code & 0xFF) - 0x21;
   if (row < 0 || row >= 94 || cell < 0 || cell >= 94) return 0;
   return kJisCharClass[row * 94 + cell];
+}
+
+// The class of a code point, for text read as code points: ASCII and the
+// half-width katakana have their single byte's class, and every code point
+// the library's JIS X 0208 table maps the class of its JIS code, so that a
+// Japanese text classes the same from UTF-8 as from Shift_JIS; every other
+// code point has its own from the same Unicode data. The no-break spaces
+// U+00A0 and U+202F, the word joiner U+2060 and U+FEFF may neither start nor
+// end a line; U+200B has no class (a line may break after it). Values that
+// are no code point have no class and are turned, as unassigned ones are.
+inline std::uint16_t CodePointClass(char32_t cp) {
+  if (cp >= 0x110000) return static_cast<std::uint16_t>(Orientation::kRotated) << 8;
+  constexpr char32_t kBlockMask = (1u << kCodePointClassBlockShift) - 1;
+  return kCodePointClassBlocks[kCodePointClassIndex[cp >> kCodePointClassBlockShift]]
+                              [cp & kBlockMask];
 }
 
 inline Orientation OrientationOf(std::uint16_t charClass) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "font/BuiltinFont.h"
+#include "font/FontFile.h"
 #include "font/RecordParser.h"
 
 namespace qv {
@@ -24,23 +25,14 @@ VelFontMap& VelFontMap::operator=(const VelFontMap& other) {
 
 bool VelFontMap::CreateFontMap(const char* path) {
   Clear();
-  if (path == nullptr) return false;
-  // The format is bytes: text mode would change line ends and, on some
-  // systems, stop at a 0x1A byte.
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  if (!file.is_open()) return false;
-  const bool loaded = CreateFontMap(file);
-  // A path that opens but cannot be read (a directory, an I/O error) is a
-  // file that could not be loaded, not an empty font.
-  if (file.bad()) {
-    Clear();
-    return false;
-  }
-  return loaded;
+  std::ifstream file;
+  if (!detail::OpenFontFile(path, file)) return false;
+  return CreateFontMap(file);
 }
 
 bool VelFontMap::CreateFontMap(std::istream& stream) {
   Clear();
+  if (stream.bad()) return false;
   if (stream.eof()) return true;
   std::string line;
   std::string script;
@@ -48,6 +40,13 @@ bool VelFontMap::CreateFontMap(std::istream& stream) {
     std::getline(stream, line);
     if (!TakeLine(line, script)) return false;
   } while (stream.good());
+  // Reaching the end sets eofbit (and failbit when the last line was
+  // empty); a stream that failed before its end, or went bad (a read error,
+  // its buffer threw), lost the rest of the font.
+  if (stream.bad() || !stream.eof()) {
+    Clear();
+    return false;
+  }
   return true;
 }
 

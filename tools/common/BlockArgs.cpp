@@ -48,13 +48,15 @@ const char kBlockOptionsHelp[] =
     "  --line-breaking L     strict, normal or anywhere (default strict)\n"
     "  --hanging             let 、。，． hang past the wrap width\n"
     "  --combine-digits N    vertical: set runs of up to N digits upright in one\n"
-    "                        cell, 0 to 9 (default 2; 0 turns it off)\n";
+    "                        cell, 0 to 9 (default 2; 0 turns it off)\n"
+    "  --line-gap G          G font units more between lines or columns, 0 to\n"
+    "                        1000 (default 0; lines are 34 apart)\n";
 
 bool IsBlockFlag(std::string_view name) { return name == "--vertical" || name == "--hanging"; }
 
 bool IsBlockValueOption(std::string_view name) {
   return name == "--width" || name == "--align" || name == "--line-breaking" ||
-         name == "--combine-digits";
+         name == "--combine-digits" || name == "--line-gap";
 }
 
 void ApplyBlockOption(std::string_view name, const std::string& value, BlockArgs& args) {
@@ -80,6 +82,8 @@ void ApplyBlockOption(std::string_view name, const std::string& value, BlockArgs
     if (n != std::floor(n))
       throw std::invalid_argument("--combine-digits wants a whole number, not '" + value + "'");
     o.combineDigits = static_cast<int>(n);
+  } else if (name == "--line-gap") {
+    o.lineGap = static_cast<float>(Number(name, value, 0, 1000));
   }
 }
 

@@ -22,7 +22,7 @@ extern const char kBlockOptionsHelp[];
 /// Whether name is a block option without a value (--vertical, --hanging).
 bool IsBlockFlag(std::string_view name);
 /// Whether name is a block option that takes a value (--width, --align,
-/// --line-breaking, --combine-digits).
+/// --line-breaking, --combine-digits, --line-gap).
 bool IsBlockValueOption(std::string_view name);
 
 /// Takes the block option name (with its value, empty for a flag) into args.

@@ -2,13 +2,36 @@ cmake_minimum_required(VERSION 3.20)
 # Runs the tool once and checks what it did.
 # cmake -DTOOL=... -DARGS="a@@b" -DRC=n [-DSTDOUT=file] [-DSTDOUT_REGEX=re] [-DSTDERR_REGEX=re]
 #       [-DDIR=dir (replaces <DIR> in STDOUT)] [-DOUTPUT=file]
-#       [-DPNG_SIZE=WxH] [-DOUTPUT_REGEX=re] -P RunTool.cmake
+#       [-DSTDOUT_REGEX=re] [-DPNG_SIZE=WxH] [-DOUTPUT_REGEX=re] [-DFIFO=path]
+#       [-DZEROS=path -DSIZE=bytes] -P RunTool.cmake
 string(REPLACE "@@" ";" args "${ARGS}")
 # An output left by an earlier run must not pass for one this run wrote.
 if(DEFINED OUTPUT)
   file(REMOVE "${OUTPUT}")
 endif()
-execute_process(COMMAND ${TOOL} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# Inputs made for the run: a FIFO without a writer, a file of SIZE zero bytes.
+if(DEFINED FIFO)
+  file(REMOVE "${FIFO}")
+  execute_process(COMMAND mkfifo "${FIFO}" RESULT_VARIABLE made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "cannot make the FIFO ${FIFO}")
+  endif()
+endif()
+if(DEFINED ZEROS)
+  file(WRITE "${ZEROS}" "")
+  execute_process(COMMAND truncate -s ${SIZE} "${ZEROS}" RESULT_VARIABLE made)
+  if(NOT made EQUAL 0)
+    message(FATAL_ERROR "cannot make the file ${ZEROS}")
+  endif()
+endif()
+# A tool that waits for input it will never get fails by the timeout.
+execute_process(COMMAND ${TOOL} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                TIMEOUT 60)
+foreach(made IN ITEMS FIFO ZEROS)
+  if(DEFINED ${made})
+    file(REMOVE "${${made}}")
+  endif()
+endforeach()
 if(NOT rc STREQUAL RC)
   message(FATAL_ERROR "exit status ${rc}, expected ${RC}\nstdout:\n${out}\nstderr:\n${err}")
 endif()

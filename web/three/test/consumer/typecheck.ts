@@ -1,0 +1,28 @@
+// The package's declarations as an application's TypeScript uses them: this
+// file must type-check, and the lines marked below must not.
+import * as THREE from 'three';
+import {init, StrokeLabels, StrokeText} from 'qvstroke-three';
+
+async function main(): Promise<void> {
+  await init({wasmUrl: '/qvstroke-layout.wasm'});
+  const text = new StrokeText({text: '縦書き', writingMode: 'vertical', fontSize: 0.2});
+  text.maxLength = 3;
+  text.align = 'center';
+  text.color.set(0x336699);
+  text.addEventListener('layout', () => console.log(text.lineCount, text.replacedCount));
+  const mesh: THREE.Mesh = text;
+  const box: THREE.Box3 = text.boundingBox;
+  const labels = new StrokeLabels({fontSize: 14, depthTest: false});
+  const id: number = labels.addLabel('東京', new THREE.Vector3(1, 2, 3), {anchorX: 'left'});
+  labels.updateLabel(id, {position: [0, 0, 0], text: '大阪'});
+  const width: number = labels.getLabel(id)?.width ?? 0;
+  labels.removeLabel(id);
+  new THREE.Scene().add(mesh, labels);
+  console.log(box, width);
+  // @ts-expect-error: writing modes are named
+  text.writingMode = 'diagonal';
+  // @ts-expect-error: a label's position is a point
+  labels.addLabel('x', 5);
+  text.dispose();
+}
+main();
