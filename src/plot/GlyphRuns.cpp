@@ -31,7 +31,7 @@ std::uint32_t RunChainer::NumberVertices(const Segment2i* s, std::uint32_t count
   for (std::uint32_t i = 0; i < count && small; ++i)
     small = ((static_cast<std::uint32_t>(s[i].x1) | static_cast<std::uint32_t>(s[i].y1) |
               static_cast<std::uint32_t>(s[i].x2) | static_cast<std::uint32_t>(s[i].y2)) &
-             ~std::uint32_t{kGrid - 1}) == 0;
+             ~static_cast<std::uint32_t>(kGrid - 1)) == 0;
   if (small) {
     if (cellStamp_.empty()) {
       cellStamp_.assign(kGrid * kGrid, 0);

@@ -38,7 +38,7 @@ class RunChainer {
 
   static constexpr std::uint32_t kNoEdge = 0xFFFFFFFFu;
 
-  static constexpr std::uint32_t kGrid = 64;
+  static constexpr std::size_t kGrid = 64;
   std::vector<std::uint32_t> cellStamp_, cellVertex_;  // the table of small grids
   std::uint32_t stamp_ = 0;
   std::uint32_t vertices_ = 0;
