@@ -179,6 +179,18 @@ TEST(Utf8Block, Latin1TakesTheFontsLatin1GlyphsAndJisSignsTheirJisGlyphs) {
   EXPECT_EQ(block.GetReplacedCount(), 0u);
 }
 
+TEST(Utf8Block, Latin1PlacesHoldingOtherCharactersAreNotTakenForTheirPlace) {
+  // 1A24 draws the euro sign, 1A3D the oe ligature...: ¤ and ½ have no glyph
+  // there, and € Š š ž Œ œ Ÿ draw under their own code points.
+  const qv::TextBlock others =
+      qv::TextBlock::FromUtf8("\xC2\xA4\xC2\xA6\xC2\xB8\xC2\xBC\xC2\xBD\xC2\xBE", Options());
+  EXPECT_EQ(others.GetReplacedCount(), 6u);
+  const qv::TextBlock own = qv::TextBlock::FromUtf8(
+      "\xE2\x82\xAC\xC5\xA0\xC5\xA1\xC5\xBE\xC5\x92\xC5\x93\xC5\xB8", Options());
+  EXPECT_EQ(own.GetReplacedCount(), 0u);
+  EXPECT_EQ(own.GetGlyphCount(), 7u);
+}
+
 // ---- canonical equivalence -------------------------------------------------
 
 TEST(Utf8Block, ComposedAndDecomposedTextDrawTheSameSegments) {
@@ -759,9 +771,12 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     EXPECT_EQ(block.GetWidth(), expected.GetWidth()) << std::hex << cp;
     checked.push_back(cp);
   }
-  // And Latin-1 past that: 96 code points, none of them replaced; then
-  // exactly the extra glyphs, as their data file draws them.
-  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp) EXPECT_TRUE(font.HasGlyph(cp)) << std::hex << cp;
+  // And Latin-1 past that: every code point but ¤ ¦ ¸ ¼ ½ ¾, whose places
+  // in 1A20-1A7F hold € Š ž Œ œ Ÿ (´'s holds š, and ´ has its JIS glyph);
+  // then exactly the extra glyphs, as their data file draws them.
+  const std::u32string notDrawn = U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE";
+  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp)
+    EXPECT_EQ(font.HasGlyph(cp), notDrawn.find(cp) == std::u32string::npos) << std::hex << cp;
   qv::CodePointFont extra;
   ASSERT_TRUE(extra.Load(QVSTROKE_EXTRA_FONT_TEXT));
   for (const char32_t cp : font.GetCodePoints()) {
@@ -777,7 +792,7 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
   }
   const auto latin1Checked = std::count_if(checked.begin(), checked.end(),
                                            [](char32_t cp) { return cp >= 0xA0 && cp <= 0xFF; });
-  EXPECT_EQ(font.GetGlyphCount(), checked.size() + (0x100 - 0xA0 - latin1Checked) +
+  EXPECT_EQ(font.GetGlyphCount(), checked.size() + (0x100 - 0xA0 - latin1Checked - notDrawn.size()) +
                                       extra.GetGlyphCount() + kanji.GetGlyphCount());
 }
 
