@@ -792,7 +792,8 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
   }
   const auto latin1Checked = std::count_if(checked.begin(), checked.end(),
                                            [](char32_t cp) { return cp >= 0xA0 && cp <= 0xFF; });
-  EXPECT_EQ(font.GetGlyphCount(), checked.size() + (0x100 - 0xA0 - latin1Checked - notDrawn.size()) +
+  EXPECT_EQ(font.GetGlyphCount(), checked.size() +
+                                      (0x100 - 0xA0 - latin1Checked - notDrawn.size()) +
                                       extra.GetGlyphCount() + kanji.GetGlyphCount());
 }
 
