@@ -47,7 +47,7 @@ qv::TextBlockOptions Options(float width, qv::WritingMode mode) {
 }
 
 // The floor as the lookup and decode alone: each glyph's script looked up
-// and decoded into one flat segment array, kept from pass to pass.
+// and decoded into one flat segment array, reserved once for all of them.
 [[gnu::noinline]] std::size_t DecodeFlat(const std::vector<std::int32_t>& codes,
                                          const qv::VelFontMap& font,
                                          std::vector<qv::Segment2i>& flat) {
@@ -103,7 +103,9 @@ void BM_FlatFloor(benchmark::State& state) {
   const qv::TextBlock block(qvbench::LinesText(true), qv::TextBlockOptions{}, Font());
   std::vector<std::int32_t> codes;
   for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) codes.push_back(block.GetGlyph(i).code);
+  // Room for every segment from the start: the floor does no growing.
   std::vector<qv::Segment2i> flat;
+  flat.reserve(block.GetSegmentCount());
   for (auto _ : state) benchmark::DoNotOptimize(DecodeFlat(codes, Font(), flat));
 }
 BENCHMARK(BM_FlatFloor)->Unit(benchmark::kMicrosecond);

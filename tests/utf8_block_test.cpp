@@ -179,6 +179,18 @@ TEST(Utf8Block, Latin1TakesTheFontsLatin1GlyphsAndJisSignsTheirJisGlyphs) {
   EXPECT_EQ(block.GetReplacedCount(), 0u);
 }
 
+TEST(Utf8Block, Latin1PlacesHoldingOtherCharactersAreNotTakenForTheirPlace) {
+  // 1A24 draws the euro sign, 1A3D the oe ligature...: ¤ and ½ have no glyph
+  // there, and € Š š ž Œ œ Ÿ draw under their own code points.
+  const qv::TextBlock others =
+      qv::TextBlock::FromUtf8("\xC2\xA4\xC2\xA6\xC2\xB8\xC2\xBC\xC2\xBD\xC2\xBE", Options());
+  EXPECT_EQ(others.GetReplacedCount(), 6u);
+  const qv::TextBlock own = qv::TextBlock::FromUtf8(
+      "\xE2\x82\xAC\xC5\xA0\xC5\xA1\xC5\xBE\xC5\x92\xC5\x93\xC5\xB8", Options());
+  EXPECT_EQ(own.GetReplacedCount(), 0u);
+  EXPECT_EQ(own.GetGlyphCount(), 7u);
+}
+
 // ---- canonical equivalence -------------------------------------------------
 
 TEST(Utf8Block, ComposedAndDecomposedTextDrawTheSameSegments) {
@@ -257,10 +269,11 @@ TEST(Utf8Block, MarksNfcLeavesApartKeepTheTextsOrderAndBytes) {
   EXPECT_EQ(a.GetReplacedCount(), 1u);
 }
 
-// Every Jōyō and Jinmeiyō kanji of the committed list draws with the form
-// the list names: itself, or the substitute Japanese writing uses, counted
-// as substituted; "-" marks the few whose JIS X 0208 glyph the built-in font
-// lacks and that have no other form, which are replaced.
+// Every Jōyō and Jinmeiyō kanji of the committed list draws, none
+// replaced: with the form the list names, itself or the substitute Japanese
+// writing uses (counted as substituted); "-" marks the few whose JIS X 0208
+// glyph the font text lacks and that have no other form, which the built-in
+// font draws from its composed kanji.
 TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
   std::ifstream in(QVSTROKE_TEST_DATA "/joyo-jinmeiyo.txt");
   ASSERT_TRUE(in);
@@ -278,13 +291,15 @@ TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
   const qv::TextBlock block = qv::TextBlock::FromUtf8(text, Options());
   ASSERT_EQ(block.GetGlyphCount(), listed.size());
   std::uint32_t substituted = 0;
-  std::uint32_t replaced = 0;
+  std::uint32_t composed = 0;
   for (std::uint32_t i = 0; i < listed.size(); ++i) {
     const auto& [cp, form] = listed[i];
     const char32_t drawn = block.GetGlyph(i).codePoint;
     if (form == "-") {
-      EXPECT_EQ(drawn, U'?') << std::hex << cp;
-      ++replaced;
+      // No JIS glyph and no other form: one of the kanji composed for the
+      // built-in font, drawn as itself.
+      EXPECT_EQ(drawn, cp) << std::hex << cp;
+      ++composed;
       continue;
     }
     EXPECT_EQ(drawn, static_cast<char32_t>(std::stoul(form.substr(2), nullptr, 16)))
@@ -292,10 +307,10 @@ TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
     substituted += drawn != cp ? 1 : 0;
   }
   EXPECT_EQ(block.GetSubstitutedCount(), substituted);
-  EXPECT_EQ(block.GetReplacedCount(), replaced);
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
   EXPECT_EQ(substituted, 4u + 105u + 11u);
-  // 貪 錮 茉 菫 釉 頌 麒 黎: JIS X 0208 kanji the built-in font has no glyph for.
-  EXPECT_EQ(replaced, 8u);
+  // 貪 錮 茉 菫 釉 頌 麒 黎: JIS X 0208 kanji whose glyph the font text lacks.
+  EXPECT_EQ(composed, 8u);
   // The examples of the text Japanese users write: 𠮟 塡 剝 頰 → 叱 填 剥 頬,
   // 髙 﨑 鷗 → 高 崎 鴎.
   const qv::TextBlock names = qv::TextBlock::FromUtf8(
@@ -715,6 +730,9 @@ TEST(CodePointFont, VelFontMapKeepsReadingCodePointLinesAsBefore) {
 }
 
 TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
+  qv::CodePointFont kanji;
+  ASSERT_TRUE(kanji.Load(QVSTROKE_KANJI_FONT_TEXT));
+  ASSERT_EQ(kanji.GetGlyphCount(), 8u);
   const qv::CodePointFont& font = *qv::FontChain::GetBuiltinFont();
   const qv::VelFontMap& map = qvtest::BuiltinFont();
   // Every code point the Shift_JIS conversion maps draws the glyph of its
@@ -728,7 +746,12 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     const qv::TextBlock block = qv::TextBlock::FromUtf8(utf8, Options());
     if (qvtest::ThrownMessage([&] { qv::TextBlock(sjis, Options(), map); }) != "") {
       // A JIS code the font has no glyph for: a substitute or the
-      // replacement, not the character itself.
+      // replacement, or one of the composed kanji.
+      if (kanji.HasGlyph(cp)) {
+        EXPECT_EQ(block.GetGlyph(0).codePoint, cp);
+        EXPECT_EQ(block.GetReplacedCount() + block.GetSubstitutedCount(), 0u) << std::hex << cp;
+        continue;
+      }
       EXPECT_EQ(block.GetReplacedCount() + block.GetSubstitutedCount(), 1u) << std::hex << cp;
       EXPECT_FALSE(font.HasGlyph(cp)) << std::hex << cp;
       continue;
@@ -748,16 +771,19 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     EXPECT_EQ(block.GetWidth(), expected.GetWidth()) << std::hex << cp;
     checked.push_back(cp);
   }
-  // And Latin-1 past that: 96 code points, none of them replaced; then
-  // exactly the extra glyphs, as their data file draws them.
-  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp) EXPECT_TRUE(font.HasGlyph(cp)) << std::hex << cp;
+  // And Latin-1 past that: every code point but ¤ ¦ ¸ ¼ ½ ¾, whose places
+  // in 1A20-1A7F hold € Š ž Œ œ Ÿ (´'s holds š, and ´ has its JIS glyph);
+  // then exactly the extra glyphs, as their data file draws them.
+  const std::u32string notDrawn = U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE";
+  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp)
+    EXPECT_EQ(font.HasGlyph(cp), notDrawn.find(cp) == std::u32string::npos) << std::hex << cp;
   qv::CodePointFont extra;
   ASSERT_TRUE(extra.Load(QVSTROKE_EXTRA_FONT_TEXT));
   for (const char32_t cp : font.GetCodePoints()) {
     if (std::binary_search(checked.begin(), checked.end(), cp) || (cp >= 0xA0 && cp <= 0xFF))
       continue;
     const auto mine = font.GetGlyph(cp);
-    const auto theirs = extra.GetGlyph(cp);
+    const auto theirs = kanji.HasGlyph(cp) ? kanji.GetGlyph(cp) : extra.GetGlyph(cp);
     ASSERT_TRUE(theirs.has_value()) << std::hex << cp;
     EXPECT_EQ(mine->advance, theirs->advance);
     EXPECT_EQ(std::vector<qv::Segment2i>(mine->segments, mine->segments + mine->segmentCount),
@@ -766,8 +792,9 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
   }
   const auto latin1Checked = std::count_if(checked.begin(), checked.end(),
                                            [](char32_t cp) { return cp >= 0xA0 && cp <= 0xFF; });
-  EXPECT_EQ(font.GetGlyphCount(),
-            checked.size() + (0x100 - 0xA0 - latin1Checked) + extra.GetGlyphCount());
+  EXPECT_EQ(font.GetGlyphCount(), checked.size() +
+                                      (0x100 - 0xA0 - latin1Checked - notDrawn.size()) +
+                                      extra.GetGlyphCount() + kanji.GetGlyphCount());
 }
 
 TEST(CodePointFont, SetGlyphReplacesAndChecksItsArguments) {

@@ -52,6 +52,10 @@ void DecodeStrokeScript(const std::string& script, std::vector<Segment2i>& out) 
   WalkStrokeScript(script, [&out](const Segment2i& s) { out.push_back(s); });
 }
 
+void DecodeStrokeScriptInRoom(const std::string& script, std::vector<Segment2i>& out) {
+  WalkStrokeScript(script, [&out](const Segment2i& s) { out.push_back(s); });
+}
+
 void DecodeStrokeScript(const std::string& script, Segment2i* out) {
   WalkStrokeScript(script, [&out](const Segment2i& s) { *out++ = s; });
 }
