@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TestUtil.h"
+#include "plot/GlyphRuns.h"
 #include "support/PlotReaders.h"
 
 using qvtest::CompareSegments;
@@ -84,6 +85,14 @@ void ExpectSameSegments(const qv::Polylines& paths, const std::vector<float>& li
   }
 }
 
+// count short segments, none touching another, on a glyph's grid.
+std::vector<qv::Segment2i> Apart(std::uint32_t count) {
+  std::vector<qv::Segment2i> s;
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(count); ++i)
+    s.push_back({i % 9 * 3, i / 9 * 3 + 1, i % 9 * 3 + 1, i / 9 * 3 + 1});
+  return s;
+}
+
 struct GlyphCase {
   const char* name;
   std::vector<qv::Segment2i> segments;
@@ -136,6 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"DotsApart", {{2, 2, 2, 2}, {1, 1, 4, 1}, {7, 7, 7, 7}, {4, 1, 4, 4}}, 3},
         GlyphCase{"DotOnAStroke", {{1, 1, 4, 1}, {4, 1, 4, 1}, {4, 1, 4, 4}}, 1},
         GlyphCase{"DotAtAnEnd", {{4, 4, 4, 4}, {1, 1, 4, 1}, {4, 1, 4, 4}}, 1},
+        GlyphCase{"DotThenStroke", {{4, 4, 4, 4}, {4, 4, 1, 4}, {1, 4, 1, 1}}, 1},
+        GlyphCase{"DotThenStrokeBackwards", {{4, 4, 4, 4}, {1, 4, 4, 4}, {1, 1, 1, 4}}, 1},
+        GlyphCase{"LoneDotsApart", {{4, 4, 4, 4}, {1, 1, 2, 1}, {6, 6, 6, 6}}, 3},
+        GlyphCase{"MoreRunsThanTheQuickCount", Apart(65), 65},
         GlyphCase{"DrawnTwice", {{1, 1, 4, 1}, {1, 1, 4, 1}}, 1},
         GlyphCase{"ApartAndCrossing",
                   {{0, 0, 2, 0}, {10, 10, 12, 12}, {12, 10, 10, 12}, {2, 0, 2, 2}},
@@ -190,6 +203,68 @@ TEST(Polylines, EveryBuiltinGlyphHasItsFewestRuns) {
   EXPECT_EQ(segments, 119777u);
   EXPECT_EQ(runs, minimum);
   EXPECT_EQ(minimum, 62051u);
+}
+
+// The in-order chaining that the export tries first: it takes a glyph
+// exactly when its own order reaches the fewest runs, and then gives
+// exactly the full arrangement's runs. Ten rounds over the font, with one
+// chainer, so that its glyph stamps wrap.
+TEST(Polylines, InOrderChainingAgreesWithTheFullArrangement) {
+  std::ifstream in(QVSTROKE_FONT_TEXT, std::ios::binary);
+  std::string line;
+  std::vector<std::vector<qv::Segment2i>> font;
+  while (std::getline(in, line)) {
+    if (line.size() < 5 || line[0] == '*') continue;
+    const auto code = static_cast<std::int32_t>(std::stoul(line.substr(0, 4), nullptr, 16));
+    qv::VelStrokeChar c;
+    c.Create(code, code > 0xFF, qvtest::BuiltinFont());
+    font.push_back(qvtest::Segments(c));
+  }
+  ASSERT_EQ(font.size(), 6974u);
+  qv::detail::InOrderRuns inOrder;
+  qv::detail::RunChainer chainer;
+  qv::detail::GlyphRuns full, got;
+  std::vector<char> taken(font.size());
+  std::size_t takenCount = 0;
+  for (int round = 0; round < 10; ++round) {
+    for (std::size_t g = 0; g < font.size(); ++g) {
+      const std::vector<qv::Segment2i>& s = font[g];
+      const auto count = static_cast<std::uint32_t>(s.size());
+      got = {};
+      const bool ok = inOrder.Chain(s.data(), count, [&got](std::uint32_t k, bool first) {
+        if (first && !got.steps.empty())
+          got.runEnds.push_back(static_cast<std::uint32_t>(got.steps.size()));
+        got.steps.push_back(k);
+      });
+      if (!got.steps.empty()) got.runEnds.push_back(static_cast<std::uint32_t>(got.steps.size()));
+      if (round > 0) {
+        ASSERT_EQ(ok, taken[g] != 0) << "glyph " << g << " round " << round;
+        continue;
+      }
+      taken[g] = ok ? 1 : 0;
+      takenCount += ok ? 1 : 0;
+      ASSERT_EQ(got.steps.size(), s.size()) << "glyph " << g;  // every segment, in order
+      const std::size_t least = MinimumRuns(s);
+      if (!ok) {
+        EXPECT_GT(got.runEnds.size(), least) << "glyph " << g << " is fewest in order";
+        continue;
+      }
+      chainer.Chain(s.data(), count, full);
+      ASSERT_EQ(got.runEnds.size(), least) << "glyph " << g;
+      ASSERT_EQ(got.steps, full.steps) << "glyph " << g;
+      ASSERT_EQ(got.runEnds, full.runEnds) << "glyph " << g;
+    }
+  }
+  // 62,089 runs in order against 62,051 fewest: nearly every glyph.
+  EXPECT_GT(takenCount, 6900u);
+  // Off the grid, or more runs than it counts: left to the full arrangement.
+  const std::vector<qv::Segment2i> off = {{0, 0, 64, 0}};
+  EXPECT_FALSE(inOrder.Chain(off.data(), 1, [](std::uint32_t, bool) {}));
+  const std::vector<qv::Segment2i> negative = {{0, 0, 1, -1}};
+  EXPECT_FALSE(inOrder.Chain(negative.data(), 1, [](std::uint32_t, bool) {}));
+  const std::vector<qv::Segment2i> apart = Apart(qv::detail::InOrderRuns::kMaxRuns + 1);
+  EXPECT_FALSE(inOrder.Chain(apart.data(), static_cast<std::uint32_t>(apart.size()),
+                             [](std::uint32_t, bool) {}));
 }
 
 qv::TextBlockOptions Options(qv::WritingMode mode, float width) {

@@ -7,11 +7,6 @@
 namespace qv::detail {
 namespace {
 
-std::uint64_t Key(std::int32_t x, std::int32_t y) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
-         static_cast<std::uint32_t>(y);
-}
-
 std::uint32_t VertexOf(const std::vector<std::uint64_t>& keys, std::uint64_t key) {
   return static_cast<std::uint32_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
 }
@@ -33,39 +28,36 @@ std::uint32_t RunChainer::NumberVertices(const Segment2i* s, std::uint32_t count
               static_cast<std::uint32_t>(s[i].x2) | static_cast<std::uint32_t>(s[i].y2)) &
              ~static_cast<std::uint32_t>(kGrid - 1)) == 0;
   if (small) {
-    if (cellStamp_.empty()) {
-      cellStamp_.assign(kGrid * kGrid, 0);
-      cellVertex_.assign(kGrid * kGrid, 0);
-    }
-    if (++stamp_ == 0) {  // wrapped: forget every stamp
-      std::fill(cellStamp_.begin(), cellStamp_.end(), 0);
-      stamp_ = 1;
-    }
+    if (cellVertex_.empty()) cellVertex_.assign(kGrid * kGrid, 0);
     std::uint32_t vertices = 0;
-    const auto number = [&](std::int32_t x, std::int32_t y) {
-      const auto cell = static_cast<std::size_t>(x) * kGrid + static_cast<std::size_t>(y);
-      if (cellStamp_[cell] != stamp_) {
-        cellStamp_[cell] = stamp_;
-        cellVertex_[cell] = vertices++;
-      }
-      return cellVertex_[cell];
+    const auto cell = [this](std::int32_t x, std::int32_t y) -> std::uint16_t& {
+      return cellVertex_[static_cast<std::size_t>(x) * kGrid + static_cast<std::size_t>(y)];
+    };
+    const auto number = [&](std::int32_t x, std::int32_t y) -> std::uint32_t {
+      std::uint16_t& c = cell(x, y);
+      if (c == 0) c = static_cast<std::uint16_t>(++vertices);
+      return c - 1u;
     };
     for (std::uint32_t i = 0; i < count; ++i) {
       ends_[2 * std::size_t{i}] = number(s[i].x1, s[i].y1);
       ends_[2 * std::size_t{i} + 1] = number(s[i].x2, s[i].y2);
     }
+    for (std::uint32_t i = 0; i < count; ++i) {  // clear the table for the next glyph
+      cell(s[i].x1, s[i].y1) = 0;
+      cell(s[i].x2, s[i].y2) = 0;
+    }
     return vertices;
   }
   keys_.clear();
   for (std::uint32_t i = 0; i < count; ++i) {
-    keys_.push_back(Key(s[i].x1, s[i].y1));
-    keys_.push_back(Key(s[i].x2, s[i].y2));
+    keys_.push_back(PointKey(s[i].x1, s[i].y1));
+    keys_.push_back(PointKey(s[i].x2, s[i].y2));
   }
   std::sort(keys_.begin(), keys_.end());
   keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
   for (std::uint32_t i = 0; i < count; ++i) {
-    ends_[2 * std::size_t{i}] = VertexOf(keys_, Key(s[i].x1, s[i].y1));
-    ends_[2 * std::size_t{i} + 1] = VertexOf(keys_, Key(s[i].x2, s[i].y2));
+    ends_[2 * std::size_t{i}] = VertexOf(keys_, PointKey(s[i].x1, s[i].y1));
+    ends_[2 * std::size_t{i} + 1] = VertexOf(keys_, PointKey(s[i].x2, s[i].y2));
   }
   return static_cast<std::uint32_t>(keys_.size());
 }
@@ -216,11 +208,16 @@ void RunChainer::CutCircuit(std::uint32_t count, GlyphRuns& out) {
     out.runEnds.push_back(static_cast<std::uint32_t>(out.steps.size()));
 }
 
-RunCache::RunCache(std::size_t glyphs) {
+RunCache::RunCache(std::size_t glyphs, std::size_t segments) {
   std::size_t size = 64;
   // Texts repeat glyphs; the table grows when the distinct ones need it.
   while (size < 2 * glyphs && size < 1024) size *= 2;
   slots_.assign(size, kNone);
+  // Room for the distinct glyphs of most texts, so that they are seldom moved.
+  const std::size_t room = std::min<std::size_t>(segments, 1u << 14);
+  segments_.reserve(room);
+  xy_.reserve(4 * room);
+  runEnds_.reserve(room);
 }
 
 void RunCache::Grow() {
@@ -234,36 +231,89 @@ void RunCache::Grow() {
   }
 }
 
-RunsView RunCache::Get(const Segment2i* s, std::uint32_t count) {
-  std::uint64_t key = count;
-  if (count != 0) {
-    const Segment2i& a = s[0];
-    const Segment2i& b = s[count - 1];
-    key = key * 0x9E3779B97F4A7C15ull + Key(a.x1, a.y1);
-    key = key * 0x9E3779B97F4A7C15ull + Key(a.x2, a.y2);
-    key = key * 0x9E3779B97F4A7C15ull + Key(b.x1, b.y1);
-    key = key * 0x9E3779B97F4A7C15ull + Key(b.x2, b.y2);
-    key ^= key >> 29;
+bool RunCache::AddInOrder(const Segment2i* s, std::uint32_t count) {
+  const std::size_t points = xy_.size();
+  const std::size_t runs = runEnds_.size();
+  xy_.resize(points + 4 * std::size_t{count});  // a run of n segments has n + 1 points
+  std::int32_t* const begin = xy_.data() + points;
+  std::int32_t* p = begin;
+  const auto point = [&p](std::int32_t x, std::int32_t y) {
+    p[0] = x;
+    p[1] = y;
+    p += 2;
+  };
+  const Segment2i* dot = nullptr;  // the open run, when it is a lone dot so far
+  const bool fewest = inOrder_.Chain(s, count, [&](std::uint32_t k, bool first) {
+    const Segment2i& g = s[k >> 1];
+    if (first) {  // in-order runs begin forwards
+      if (p != begin) runEnds_.push_back(static_cast<std::uint32_t>((p - begin) / 2));
+      point(g.x1, g.y1);
+      dot = g.x1 == g.x2 && g.y1 == g.y2 ? &g : nullptr;
+      if (dot == nullptr) point(g.x2, g.y2);
+      return;
+    }
+    if (dot != nullptr) point(dot->x2, dot->y2);
+    dot = nullptr;
+    if ((k & 1) != 0)
+      point(g.x1, g.y1);
+    else
+      point(g.x2, g.y2);
+  });
+  if (!fewest) {
+    xy_.resize(points);
+    runEnds_.resize(runs);
+    return false;
   }
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t slot = static_cast<std::size_t>(key) & mask;
-  for (; slots_[slot] != kNone; slot = (slot + 1) & mask) {
-    const Entry& e = entries_[slots_[slot]];
-    if (e.key == key && e.count == count &&
-        std::memcmp(segments_.data() + e.firstSegment, s, count * sizeof(Segment2i)) == 0)
-      return View(e);
+  if (p != begin) runEnds_.push_back(static_cast<std::uint32_t>((p - begin) / 2));
+  xy_.resize(static_cast<std::size_t>(p - xy_.data()));
+  return true;
+}
+
+void RunCache::AddPoints(const Segment2i* s) {
+  const auto base = static_cast<std::uint32_t>(xy_.size() / 2);
+  const auto point = [this](std::int32_t x, std::int32_t y) {
+    xy_.push_back(x);
+    xy_.push_back(y);
+  };
+  std::uint32_t at = 0;
+  for (const std::uint32_t end : scratch_.runEnds) {
+    const std::uint32_t begin = scratch_.steps[at];
+    const Segment2i& a = s[begin >> 1];
+    if ((begin & 1) != 0)
+      point(a.x2, a.y2);
+    else
+      point(a.x1, a.y1);
+    if (a.x1 == a.x2 && a.y1 == a.y2 && end == at + 1) {  // a lone dot: one point
+      at = end;
+    } else {
+      for (; at != end; ++at) {
+        const std::uint32_t k = scratch_.steps[at];
+        const Segment2i& g = s[k >> 1];
+        if ((k & 1) != 0)
+          point(g.x1, g.y1);
+        else
+          point(g.x2, g.y2);
+      }
+    }
+    runEnds_.push_back(static_cast<std::uint32_t>(xy_.size() / 2) - base);
   }
-  chainer_.Chain(s, count, scratch_);
+}
+
+RunPoints RunCache::Add(const Segment2i* s, std::uint32_t count, std::uint64_t key,
+                        std::size_t slot) {
   Entry e;
   e.key = key;
   e.firstSegment = static_cast<std::uint32_t>(segments_.size());
   e.count = count;
-  e.firstStep = static_cast<std::uint32_t>(steps_.size());
+  e.firstPoint = static_cast<std::uint32_t>(xy_.size() / 2);
   e.firstRun = static_cast<std::uint32_t>(runEnds_.size());
-  e.runs = static_cast<std::uint32_t>(scratch_.runEnds.size());
+  if (!AddInOrder(s, count)) {
+    chainer_.Chain(s, count, scratch_);
+    AddPoints(s);
+  }
+  e.runs = static_cast<std::uint32_t>(runEnds_.size()) - e.firstRun;
   segments_.insert(segments_.end(), s, s + count);
-  steps_.insert(steps_.end(), scratch_.steps.begin(), scratch_.steps.end());
-  runEnds_.insert(runEnds_.end(), scratch_.runEnds.begin(), scratch_.runEnds.end());
+  e.points = static_cast<std::uint32_t>(xy_.size() / 2) - e.firstPoint;
   slots_[slot] = static_cast<std::uint32_t>(entries_.size());
   entries_.push_back(e);
   if (2 * entries_.size() > slots_.size()) Grow();

@@ -2,13 +2,21 @@
 
 // One glyph's segments arranged into the fewest pen-down runs, and a cache of
 // those arrangements for the glyphs a text repeats.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "qv/Types.h"
 
 namespace qv::detail {
+
+// A point as one number, for sorting and hashing.
+inline std::uint64_t PointKey(std::int32_t x, std::int32_t y) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+         static_cast<std::uint32_t>(y);
+}
 
 // A step draws segment (step >> 1), backwards when (step & 1) is set.
 // Run k is the steps from runEnds[k - 1] (0 for the first) to runEnds[k].
@@ -39,8 +47,7 @@ class RunChainer {
   static constexpr std::uint32_t kNoEdge = 0xFFFFFFFFu;
 
   static constexpr std::size_t kGrid = 64;
-  std::vector<std::uint32_t> cellStamp_, cellVertex_;  // the table of small grids
-  std::uint32_t stamp_ = 0;
+  std::vector<std::uint16_t> cellVertex_;  // a small grid's vertex + 1, or 0
   std::uint32_t vertices_ = 0;
   std::vector<std::uint64_t> keys_;    // the distinct end points (sorted)
   std::vector<std::uint32_t> ends_;    // vertex of each segment's start, end
@@ -56,44 +63,191 @@ class RunChainer {
   std::vector<std::uint32_t> circuit_;
 };
 
-// A glyph's runs as the cache keeps them: runEnds[k] is one past run k's
-// last step, counted from steps.
-struct RunsView {
-  const std::uint32_t* steps;
+// Chains a glyph's segments in their own order (each next segment continues
+// the run forwards, or backwards when its end meets) and tells whether that
+// already makes the glyph's fewest runs, as RunChainer would find: then
+// RunChainer keeps exactly this order. One pass, counting each connected
+// group's odd-degree points on a small grid of counters that a second pass
+// over the points met clears again; no numbering of points. Scratch space
+// for one caller at a time.
+class InOrderRuns {
+ public:
+  // Calls step(k, first) for each step k (as in GlyphRuns), first when k
+  // begins a run. Returns false, perhaps after some steps, when a point lies
+  // outside the grid, there are more than kMaxRuns runs, or the runs are more
+  // than the fewest; the caller then drops those steps.
+  template <typename Step>
+  bool Chain(const Segment2i* s, std::uint32_t count, Step&& step);
+
+  static constexpr std::uint32_t kGrid = 64;  // points 0..63 on both axes
+  static constexpr std::uint32_t kMaxRuns = 64;
+
+ private:
+  static bool Inside(std::int32_t x, std::int32_t y) {
+    return ((static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y)) & ~(kGrid - 1)) == 0;
+  }
+  std::uint8_t& Cell(std::int32_t x, std::int32_t y) {
+    return cells_[static_cast<std::size_t>(x) * kGrid + static_cast<std::size_t>(y)];
+  }
+  std::uint32_t Root(std::uint32_t r) {
+    while (parent_[r] != r) r = parent_[r] = parent_[parent_[r]];
+    return r;
+  }
+  // Joins the point's group to run r's (r is always its group's root).
+  void Visit(std::uint8_t& cell, std::uint32_t r) {
+    if (cell == 0) {
+      cell = static_cast<std::uint8_t>(r + 1);
+      return;
+    }
+    const std::uint32_t other = Root((cell & kRunMask) - 1u);
+    if (other == r) return;
+    parent_[other] = r;
+    odd_[r] += odd_[other];
+  }
+  // A run's first and last point change their degree's parity; the points
+  // it passes through gain two.
+  void Flip(std::uint8_t& cell, std::uint32_t r) {
+    cell ^= kOdd;
+    odd_[r] += (cell & kOdd) != 0 ? 1 : -1;
+  }
+  // Clears the cells of the first count segments' points (all inside:
+  // Chain stops at the first segment with a point outside).
+  void Clear(const Segment2i* s, std::uint32_t count) {
+    for (std::uint32_t i = 0; i < count; ++i) {
+      Cell(s[i].x1, s[i].y1) = 0;
+      Cell(s[i].x2, s[i].y2) = 0;
+    }
+  }
+
+  // A cell: its degree's parity, and the run that first met it + 1 (0: none).
+  static constexpr std::uint8_t kOdd = 0x80u;
+  static constexpr std::uint8_t kRunMask = 0x7Fu;
+  std::vector<std::uint8_t> cells_;
+  std::uint32_t parent_[kMaxRuns];  // union-find over the runs
+  std::int32_t odd_[kMaxRuns];      // per root: odd-degree points
+};
+
+template <typename Step>
+bool InOrderRuns::Chain(const Segment2i* s, std::uint32_t count, Step&& step) {
+  if (count == 0) return true;
+  if (cells_.empty()) cells_.assign(kGrid * kGrid, 0);
+  std::uint32_t runs = 0;
+  std::int32_t atX = 0, atY = 0;  // the open run's end
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const Segment2i& g = s[i];
+    std::int32_t toX = g.x2, toY = g.y2;
+    std::uint32_t k = i << 1;
+    bool first = false;
+    if (runs != 0 && g.x1 == atX && g.y1 == atY) {
+    } else if (runs != 0 && g.x2 == atX && g.y2 == atY) {
+      toX = g.x1;
+      toY = g.y1;
+      k |= 1;
+    } else {
+      if (runs == kMaxRuns || !Inside(g.x1, g.y1) || !Inside(g.x2, g.y2)) {
+        Clear(s, i);
+        return false;
+      }
+      if (runs != 0) Flip(Cell(atX, atY), runs - 1);
+      parent_[runs] = runs;
+      odd_[runs] = 0;
+      std::uint8_t& start = Cell(g.x1, g.y1);
+      Visit(start, runs);
+      Flip(start, runs);
+      ++runs;
+      first = true;
+    }
+    if (!Inside(toX, toY)) {
+      Clear(s, i);
+      return false;
+    }
+    Visit(Cell(toX, toY), runs - 1);
+    atX = toX;
+    atY = toY;
+    step(k, first);
+  }
+  Flip(Cell(atX, atY), runs - 1);
+  Clear(s, count);
+  std::uint32_t fewest = 0;
+  for (std::uint32_t r = 0; r < runs; ++r)
+    if (parent_[r] == r) fewest += odd_[r] > 0 ? static_cast<std::uint32_t>(odd_[r]) / 2 : 1;
+  return fewest == runs;
+}
+
+// A glyph's runs as the points they pass through: point k is (xy[2k],
+// xy[2k + 1]) on the glyph's grid; run r is the points from runEnds[r - 1]
+// (0 for the first) to runEnds[r]. A lone dot is one point, a run of n
+// segments otherwise n + 1.
+struct RunPoints {
+  const std::int32_t* xy;
   const std::uint32_t* runEnds;
   std::uint32_t runs;
+  std::uint32_t points;
 };
 
 // Keeps the runs of every distinct glyph met, found again by the glyph's
 // segments themselves (so glyphs of any font share it safely), for one
-// export of about glyphs glyphs.
+// export of glyphs glyphs with segments segments. A glyph met first is
+// chained in its own order when that is fewest, else arranged in full.
 class RunCache {
  public:
-  explicit RunCache(std::size_t glyphs);
+  RunCache(std::size_t glyphs, std::size_t segments);
   // The runs of the count segments at s, valid until the next call.
-  RunsView Get(const Segment2i* s, std::uint32_t count);
+  RunPoints Get(const Segment2i* s, std::uint32_t count) {
+    std::uint64_t key = count;
+    if (count != 0) {
+      const Segment2i& a = s[0];
+      const Segment2i& b = s[count - 1];
+      key = key * 0x9E3779B97F4A7C15ull + PointKey(a.x1, a.y1);
+      key = key * 0x9E3779B97F4A7C15ull + PointKey(a.x2, a.y2);
+      key = key * 0x9E3779B97F4A7C15ull + PointKey(b.x1, b.y1);
+      key = key * 0x9E3779B97F4A7C15ull + PointKey(b.x2, b.y2);
+      key ^= key >> 29;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(key) & mask;
+    for (; slots_[slot] != kNone; slot = (slot + 1) & mask) {
+      const Entry& e = entries_[slots_[slot]];
+      if (e.key == key && e.count == count &&
+          std::memcmp(segments_.data() + e.firstSegment, s, count * sizeof(Segment2i)) == 0)
+        return View(e);
+    }
+    return Add(s, count, key, slot);
+  }
 
  private:
   struct Entry {
     std::uint64_t key = 0;
     std::uint32_t firstSegment = 0;  // in segments_
     std::uint32_t count = 0;
-    std::uint32_t firstStep = 0;  // in steps_
-    std::uint32_t firstRun = 0;   // in runEnds_
+    std::uint32_t firstPoint = 0;  // in xy_, as points
+    std::uint32_t points = 0;
+    std::uint32_t firstRun = 0;  // in runEnds_
     std::uint32_t runs = 0;
   };
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-  RunsView View(const Entry& e) const {
-    return {steps_.data() + e.firstStep, runEnds_.data() + e.firstRun, e.runs};
+  RunPoints View(const Entry& e) const {
+    return {xy_.data() + 2 * std::size_t{e.firstPoint}, runEnds_.data() + e.firstRun, e.runs,
+            e.points};
   }
   void Grow();
+  // Arranges a glyph not met before, keeps it under key in slot.
+  RunPoints Add(const Segment2i* s, std::uint32_t count, std::uint64_t key, std::size_t slot);
+  // Chains the segments at s in their order into xy_ and runEnds_ when that
+  // is fewest; else leaves both as they were and returns false.
+  bool AddInOrder(const Segment2i* s, std::uint32_t count);
+  // Appends the points of scratch_'s runs of the segments at s to xy_ and
+  // runEnds_.
+  void AddPoints(const Segment2i* s);
 
+  InOrderRuns inOrder_;
   RunChainer chainer_;
   std::vector<std::uint32_t> slots_;  // open addressing: entry indices, or kNone
   std::vector<Entry> entries_;
   std::vector<Segment2i> segments_;
-  std::vector<std::uint32_t> steps_, runEnds_;
+  std::vector<std::int32_t> xy_;
+  std::vector<std::uint32_t> runEnds_;
   GlyphRuns scratch_;
 };
 

@@ -2,7 +2,9 @@
 // into its fewest pen-down runs, placed where the line-vertex export puts them.
 #include "qv/Polylines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "plot/GlyphRuns.h"
 #include "qv/TextBlock.h"
@@ -14,77 +16,91 @@
 namespace qv {
 namespace {
 
-// Writes the runs of one glyph's segments at p, their starts and lines to
-// out; place(p, gx, gy) writes the point of glyph grid point (gx, gy) at p
-// and returns p + 3. Returns the end of what it wrote.
-template <typename Place>
-float* AppendGlyph(detail::RunCache& cache, const Segment2i* s, std::uint32_t count,
-                   std::uint32_t line, float* p, Polylines& out, Place&& place) {
-  const detail::RunsView runs = cache.Get(s, count);
-  const float* const base = out.points.data();
-  std::uint32_t step = 0;
-  for (std::uint32_t r = 0; r < runs.runs; ++r) {
-    const std::uint32_t end = runs.runEnds[r];
-    out.starts.push_back(static_cast<std::uint32_t>((p - base) / 3));
-    out.lines.push_back(line);
-    const std::uint32_t begin = runs.steps[step];
-    const Segment2i& a = s[begin >> 1];
-    if ((begin & 1) != 0)
-      p = place(p, a.x2, a.y2);
-    else
-      p = place(p, a.x1, a.y1);
-    if (a.x1 == a.x2 && a.y1 == a.y2 && end == step + 1) {  // a lone dot: one point
-      step = end;
-      continue;
-    }
-    for (; step != end; ++step) {
-      const std::uint32_t k = runs.steps[step];
-      const Segment2i& g = s[k >> 1];
-      p = (k & 1) != 0 ? place(p, g.x1, g.y1) : place(p, g.x2, g.y2);
-    }
+// The polylines being appended to. Points are given room a few glyphs at
+// a time rather than glyph by glyph; Finish drops what was not used.
+class Output {
+ public:
+  // Room for the polylines of segments segments (a run of n segments has at
+  // most n + 1 points), so that appending never moves them.
+  Output(Polylines& out, std::size_t segments) : out_(out), used_(out.points.size()) {
+    out.points.reserve(used_ + 6 * segments + kStep);
+    out.starts.reserve(out.starts.size() + segments);
+    out.lines.reserve(out.lines.size() + segments);
   }
-  return p;
-}
+  Polylines& Lists() { return out_; }
+  // The first of points points.
+  float* Room(std::size_t points) {
+    const std::size_t floats = 3 * points;
+    if (out_.points.size() - used_ < floats) out_.points.resize(used_ + std::max(floats, kStep));
+    float* p = out_.points.data() + used_;
+    used_ += floats;
+    return p;
+  }
+  void Finish() { out_.points.resize(used_); }
 
-// Room for the polylines of segments segments (a run of n segments has at
-// most n + 1 points); Finish gives back what was not used.
-float* Reserve(Polylines& out, std::size_t segments) {
-  const std::size_t old = out.points.size();
-  out.points.resize(old + 6 * segments);
-  out.starts.reserve(out.starts.size() + segments);
-  out.lines.reserve(out.lines.size() + segments);
-  return out.points.data() + old;
-}
-void Finish(Polylines& out, const float* p) {
-  out.points.resize(static_cast<std::size_t>(p - out.points.data()));
+ private:
+  static constexpr std::size_t kStep = 480;  // floats
+  Polylines& out_;
+  std::size_t used_;
+};
+
+// Writes the runs of one glyph's count segments at s, with their starts
+// and lines, to out; place(p, gx, gy) writes the point of glyph grid point
+// (gx, gy) at p and returns p + 3.
+template <typename Place>
+void AppendGlyph(detail::RunCache& cache, const Segment2i* s, std::uint32_t count,
+                 std::uint32_t line, Output& output, Place&& place) {
+  const detail::RunPoints runs = cache.Get(s, count);
+  if (runs.runs == 0) return;
+  float* p = output.Room(runs.points);
+  Polylines& out = output.Lists();
+  const auto first = static_cast<std::uint32_t>((p - out.points.data()) / 3);
+  out.starts.push_back(first);
+  out.lines.push_back(line);
+  for (std::uint32_t r = 1; r < runs.runs; ++r) {
+    out.starts.push_back(first + runs.runEnds[r - 1]);
+    out.lines.push_back(line);
+  }
+  const std::int32_t* xy = runs.xy;
+  for (const std::int32_t* const end = xy + 2 * std::size_t{runs.points}; xy != end; xy += 2)
+    p = place(p, xy[0], xy[1]);
 }
 
 // The place of a glyph grid point in the block's frame, as PlacedGlyph says.
 struct BlockPoint {
   float x, y;
 };
-inline BlockPoint Place(const PlacedGlyph& g, std::int32_t gx, std::int32_t gy) {
-  if (g.quarterTurns == 0)
+template <bool kTurned>
+BlockPoint Place(const PlacedGlyph& g, std::int32_t gx, std::int32_t gy) {
+  if constexpr (!kTurned)
     return {g.x + g.scaleX * static_cast<float>(gx), g.y + static_cast<float>(gy)};
-  return {g.x + static_cast<float>(gy), g.y - g.scaleX * static_cast<float>(gx)};
+  else
+    return {g.x + static_cast<float>(gy), g.y - g.scaleX * static_cast<float>(gx)};
 }
 
 template <typename Put>
 void AppendBlock(const TextBlock& block, Polylines& out, Put&& put) {
   const std::uint32_t glyphs = block.GetGlyphCount();
-  detail::RunCache cache(glyphs);
-  float* p = Reserve(out, block.GetSegmentCount());
+  detail::RunCache cache(glyphs, block.GetSegmentCount());
+  Output output(out, block.GetSegmentCount());
   for (std::uint32_t i = 0; i < glyphs; ++i) {
     const auto [segments, count] = block.GetGlyphSegments(i);
     if (count == 0) continue;
     const PlacedGlyph& g = block.GetGlyph(i);
-    p = AppendGlyph(cache, segments, count, g.line, p, out,
-                    [&g, &put](float* q, std::int32_t gx, std::int32_t gy) {
-                      const BlockPoint b = Place(g, gx, gy);
-                      return put(q, b.x, b.y);
-                    });
+    // The turn is the glyph's own, so it is chosen once for its points.
+    const auto append = [&](auto turned) {
+      AppendGlyph(cache, segments, count, g.line, output,
+                  [&g, &put](float* q, std::int32_t gx, std::int32_t gy) {
+                    const BlockPoint b = Place<decltype(turned)::value>(g, gx, gy);
+                    return put(q, b.x, b.y);
+                  });
+    };
+    if (g.quarterTurns == 0)
+      append(std::false_type{});
+    else
+      append(std::true_type{});
   }
-  Finish(out, p);
+  output.Finish();
 }
 
 template <typename Put>
@@ -92,8 +108,8 @@ void AppendText(const VelString& text, Polylines& out, Put&& put) {
   const std::uint32_t strokes = text.GetStrokeCount();
   std::size_t segments = 0;
   for (std::uint32_t i = 0; i < strokes; ++i) segments += text.GetStroke(i).GetNumSegments();
-  detail::RunCache cache(strokes);
-  float* p = Reserve(out, segments);
+  detail::RunCache cache(strokes, segments);
+  Output output(out, segments);
   const double top = static_cast<double>(text.GetHeight()) - detail::kLinePitch;
   detail::ForEachPlacedGlyph(
       strokes,
@@ -104,12 +120,12 @@ void AppendText(const VelString& text, Polylines& out, Put&& put) {
       [&](const Segment2i* s, std::uint32_t count, float x, float y) {
         const auto line = static_cast<std::uint32_t>(
             std::lround((top - static_cast<double>(y)) / detail::kLinePitch));
-        p = AppendGlyph(cache, s, count, line, p, out,
-                        [x, y, &put](float* q, std::int32_t gx, std::int32_t gy) {
-                          return put(q, x + static_cast<float>(gx), y + static_cast<float>(gy));
-                        });
+        AppendGlyph(cache, s, count, line, output,
+                    [x, y, &put](float* q, std::int32_t gx, std::int32_t gy) {
+                      return put(q, x + static_cast<float>(gx), y + static_cast<float>(gy));
+                    });
       });
-  Finish(out, p);
+  output.Finish();
 }
 
 }  // namespace
