@@ -123,19 +123,21 @@ class InOrderRuns {
   static constexpr std::uint8_t kOdd = 0x80u;
   static constexpr std::uint8_t kRunMask = 0x7Fu;
   std::vector<std::uint8_t> cells_;
-  std::uint32_t parent_[kMaxRuns];  // union-find over the runs
-  std::int32_t odd_[kMaxRuns];      // per root: odd-degree points
+  std::uint32_t parent_[kMaxRuns] = {};  // union-find over the runs
+  std::int32_t odd_[kMaxRuns] = {};      // per root: odd-degree points
 };
 
 template <typename Step>
 bool InOrderRuns::Chain(const Segment2i* s, std::uint32_t count, Step&& step) {
   if (count == 0) return true;
-  if (cells_.empty()) cells_.assign(kGrid * kGrid, 0);
+  if (cells_.empty()) cells_.assign(std::size_t{kGrid} * kGrid, 0);
   std::uint32_t runs = 0;
-  std::int32_t atX = 0, atY = 0;  // the open run's end
+  std::int32_t atX = 0;  // the open run's end
+  std::int32_t atY = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     const Segment2i& g = s[i];
-    std::int32_t toX = g.x2, toY = g.y2;
+    std::int32_t toX = g.x2;
+    std::int32_t toY = g.y2;
     std::uint32_t k = i << 1;
     bool first = false;
     if (runs != 0 && g.x1 == atX && g.y1 == atY) {

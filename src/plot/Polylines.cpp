@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 #include "plot/GlyphRuns.h"
 #include "qv/TextBlock.h"
@@ -84,7 +85,9 @@ void AppendBlock(const TextBlock& block, Polylines& out, Put&& put) {
   detail::RunCache cache(glyphs, block.GetSegmentCount());
   Output output(out, block.GetSegmentCount());
   for (std::uint32_t i = 0; i < glyphs; ++i) {
-    const auto [segments, count] = block.GetGlyphSegments(i);
+    const std::pair<const Segment2i*, std::uint32_t> glyph = block.GetGlyphSegments(i);
+    const Segment2i* const segments = glyph.first;
+    const std::uint32_t count = glyph.second;
     if (count == 0) continue;
     const PlacedGlyph& g = block.GetGlyph(i);
     // The turn is the glyph's own, so it is chosen once for its points.
