@@ -271,28 +271,22 @@ bool RunCache::AddInOrder(const Segment2i* s, std::uint32_t count) {
 
 void RunCache::AddPoints(const Segment2i* s) {
   const auto base = static_cast<std::uint32_t>(xy_.size() / 2);
-  const auto point = [this](std::int32_t x, std::int32_t y) {
-    xy_.push_back(x);
-    xy_.push_back(y);
+  // A step's point: the segment's end (x2, y2) when second, else its start.
+  const auto point = [this](const Segment2i& g, bool second) {
+    xy_.push_back(second ? g.x2 : g.x1);
+    xy_.push_back(second ? g.y2 : g.y1);
   };
   std::uint32_t at = 0;
   for (const std::uint32_t end : scratch_.runEnds) {
     const std::uint32_t begin = scratch_.steps[at];
     const Segment2i& a = s[begin >> 1];
-    if ((begin & 1) != 0)
-      point(a.x2, a.y2);
-    else
-      point(a.x1, a.y1);
+    point(a, (begin & 1) != 0);
     if (a.x1 == a.x2 && a.y1 == a.y2 && end == at + 1) {  // a lone dot: one point
       at = end;
     } else {
       for (; at != end; ++at) {
         const std::uint32_t k = scratch_.steps[at];
-        const Segment2i& g = s[k >> 1];
-        if ((k & 1) != 0)
-          point(g.x1, g.y1);
-        else
-          point(g.x2, g.y2);
+        point(s[k >> 1], (k & 1) == 0);
       }
     }
     runEnds_.push_back(static_cast<std::uint32_t>(xy_.size() / 2) - base);
