@@ -2,13 +2,14 @@
 // drawn together in one draw call.
 import * as THREE from 'three';
 
-import {cornerGeometry, labelMaterial, setViewport} from './CapsuleMaterial.js';
+import {kLabelTexels, labelMaterial, SegmentStore, setViewport} from './CapsuleMaterial.js';
 import {anchorFraction, checkOption, isReady, kBlockOptions, kFloatsPerSegment, kLinePitch,
         layOut, whenReady} from './Layout.js';
 
-// Floats per segment in the instance buffer: the segment and its neighbours
-// (from the label's anchor point), the anchor, the colour (RGBA).
-const kStride = kFloatsPerSegment + 3 + 4;
+// Floats per segment in the texture: the segment and its neighbours (from
+// the label's anchor point), the anchor and a float to spare, the colour
+// (RGBA).
+const kStride = kLabelTexels * 4;
 const kNone = -1e8;
 const _color = new THREE.Color();
 
@@ -19,13 +20,14 @@ const _color = new THREE.Color();
  */
 export class StrokeLabels extends THREE.Mesh {
   constructor(parameters = {}) {
-    super(cornerGeometry(), labelMaterial());
+    const store = new SegmentStore(kLabelTexels);
+    super(store.geometry, labelMaterial());
+    this._store = store;
     this.isStrokeLabels = true;
     this.type = 'StrokeLabels';
     this._labels = new Map();
     this._nextId = 1;
     this._dirty = false;
-    this._capacity = 0;
     this.fontSize = 16;
     this.lineWidth = 1.5;
     this.segmentCount = 0;
@@ -161,20 +163,7 @@ export class StrokeLabels extends THREE.Mesh {
   needsLayout() { this._dirty = true; }
 
   _upload(segments) {
-    if (segments > this._capacity) {
-      this.geometry.dispose();
-      this._capacity = Math.max(segments, Math.ceil(this._capacity * 1.5), 64);
-      const geometry = cornerGeometry();
-      const buffer = new THREE.InstancedInterleavedBuffer(
-          new Float32Array(this._capacity * kStride), kStride);
-      geometry.setAttribute('aSegment', new THREE.InterleavedBufferAttribute(buffer, 4, 0));
-      geometry.setAttribute('aNeighbours', new THREE.InterleavedBufferAttribute(buffer, 4, 4));
-      geometry.setAttribute('aAnchor', new THREE.InterleavedBufferAttribute(buffer, 3, 8));
-      geometry.setAttribute('aColor', new THREE.InterleavedBufferAttribute(buffer, 4, 11));
-      this.geometry = geometry;
-    }
-    const buffer = this.geometry.getAttribute('aSegment').data;
-    const out = buffer.array;
+    const out = this._store.reserve(segments);
     let o = 0;
     this.boundingBox.makeEmpty();
     for (const label of this._labels.values()) {
@@ -194,15 +183,12 @@ export class StrokeLabels extends THREE.Mesh {
           out[o + k + 1] = none ? s[i + k + 1] : s[i + k + 1] - dy;
         }
         out[o + 8] = p.x, out[o + 9] = p.y, out[o + 10] = p.z;
-        out[o + 11] = _color.r, out[o + 12] = _color.g, out[o + 13] = _color.b;
-        out[o + 14] = label.opacity;
+        out[o + 12] = _color.r, out[o + 13] = _color.g, out[o + 14] = _color.b;
+        out[o + 15] = label.opacity;
         o += kStride;
       }
     }
-    buffer.clearUpdateRanges();
-    buffer.addUpdateRange(0, o);
-    buffer.needsUpdate = true;
-    this.geometry.instanceCount = segments;
+    this._store.commit(segments, this.material);
     if (this.boundingBox.isEmpty()) this.boundingBox.set(new THREE.Vector3(), new THREE.Vector3());
     this.boundingBox.getBoundingSphere(this.boundingSphere);
     this.geometry.boundingBox = this.boundingBox.clone();
@@ -228,9 +214,8 @@ export class StrokeLabels extends THREE.Mesh {
 
   /** Frees the GPU buffers and program these labels made; the labels stay. */
   dispose() {
-    this.geometry.dispose();
+    this._store.dispose();
     this.material.dispose();
-    this._capacity = 0;
     this._dirty = true;
   }
 }

@@ -164,7 +164,7 @@ def check_vertical(report, text, scale):
 
 
 def check_dispose(report):
-    for kind in ("Buffer", "VertexArray", "Program"):
+    for kind in ("Texture", "VertexArray", "Program"):
         made = report["drawn"][kind] - report["before"][kind]
         check(made > 0, f"dispose: the objects made no {kind} ({report['drawn']})")
     leaked = {k: report["after"][k] - report["before"][k] for k in report["before"]}
