@@ -125,6 +125,7 @@ class Server:
     def __init__(self, page_dir):
         self.reports = {}
         self.timings = []
+        self.served = []  # the paths of every GET, in order
         self.arrived = threading.Condition()
         server = self
 
@@ -134,6 +135,10 @@ class Server:
 
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=page_dir, **kwargs)
+
+            def do_GET(self):
+                server.served.append(urllib.parse.urlparse(self.path).path)
+                super().do_GET()
 
             def do_POST(self):
                 body = self.rfile.read(int(self.headers.get("Content-Length", 0)))

@@ -33,8 +33,8 @@ export class StrokeLabels extends THREE.Mesh {
     this.segmentCount = 0;
     this.replacedCount = 0;
     this.missingCharacters = '';
-    this.boundingBox = new THREE.Box3();
-    this.boundingSphere = new THREE.Sphere();
+    this._box = new THREE.Box3();
+    this._sphere = new THREE.Sphere();
     for (const [key, value] of Object.entries(parameters)) {
       if (!(key in this)) throw new RangeError(`qvstroke: StrokeLabels has no property ${key}`);
       this[key] = value;
@@ -165,14 +165,14 @@ export class StrokeLabels extends THREE.Mesh {
   _upload(segments) {
     const out = this._store.reserve(segments);
     let o = 0;
-    this.boundingBox.makeEmpty();
+    this._box.makeEmpty();
     for (const label of this._labels.values()) {
       const {segments: s, width, height} = label.layout;
       // Font units from the anchor point, Y up.
       const dx = anchorFraction('anchorX', label.anchorX) * width;
       const dy = anchorFraction('anchorY', label.anchorY) * height;
       const p = label.position;
-      this.boundingBox.expandByPoint(p);
+      this._box.expandByPoint(p);
       // No colour of its own: the shader takes the object's (red below 0).
       if (label.color) _color.copy(label.color);
       else _color.setRGB(-1, 0, 0);
@@ -189,12 +189,18 @@ export class StrokeLabels extends THREE.Mesh {
       }
     }
     this._store.commit(segments, this.material);
-    if (this.boundingBox.isEmpty()) this.boundingBox.set(new THREE.Vector3(), new THREE.Vector3());
-    this.boundingBox.getBoundingSphere(this.boundingSphere);
-    this.geometry.boundingBox = this.boundingBox.clone();
-    this.geometry.boundingSphere = this.boundingSphere.clone();
+    if (this._box.isEmpty()) this._box.set(new THREE.Vector3(), new THREE.Vector3());
+    this._box.getBoundingSphere(this._sphere);
+    this.geometry.boundingBox = this._box.clone();
+    this.geometry.boundingSphere = this._sphere.clone();
   }
 
+  // Bounds in the object's own space, laid out first: three.js reads these
+  // (culling, sorting, Box3.setFromObject) before it draws.
+  get boundingBox() { return this.sync()._box; }
+  set boundingBox(box) { this._box = box; }
+  get boundingSphere() { return this.sync()._sphere; }
+  set boundingSphere(sphere) { this._sphere = sphere; }
   computeBoundingBox() { this.sync(); }
   computeBoundingSphere() { this.sync(); }
 

@@ -39,8 +39,8 @@ export class StrokeText extends THREE.Mesh {
     this.missingCharacters = '';
     this.layoutError = '';
     this.segments = new Float32Array(0);
-    this.boundingBox = new THREE.Box3();
-    this.boundingSphere = new THREE.Sphere();
+    this._box = new THREE.Box3();
+    this._sphere = new THREE.Sphere();
     this.frustumCulled = true;
     this.set(parameters);
   }
@@ -118,13 +118,19 @@ export class StrokeText extends THREE.Mesh {
     this.material.uniforms.uFrame.value.set(scale, x, y);
     this.textWidth = width;
     this.textHeight = height;
-    this.boundingBox.min.set(x, y, 0);
-    this.boundingBox.max.set(x + width, y + height, 0);
-    this.boundingBox.getBoundingSphere(this.boundingSphere);
-    this.geometry.boundingBox = this.boundingBox.clone();
-    this.geometry.boundingSphere = this.boundingSphere.clone();
+    this._box.min.set(x, y, 0);
+    this._box.max.set(x + width, y + height, 0);
+    this._box.getBoundingSphere(this._sphere);
+    this.geometry.boundingBox = this._box.clone();
+    this.geometry.boundingSphere = this._sphere.clone();
   }
 
+  // Bounds in the object's own space, laid out first: three.js reads these
+  // (culling, sorting, Box3.setFromObject) before it draws.
+  get boundingBox() { return this.sync()._box; }
+  set boundingBox(box) { this._box = box; }
+  get boundingSphere() { return this.sync()._sphere; }
+  set boundingSphere(sphere) { this._sphere = sphere; }
   computeBoundingBox() { this.sync(); }
   computeBoundingSphere() { this.sync(); }
 
