@@ -1,9 +1,21 @@
 #pragma once
 
-// The texts the drawing and export benchmarks share.
+// The texts (and the font) the drawing and export benchmarks share.
 #include <string>
 
+#include "qv/VelFontMap.h"
+
 namespace qvbench {
+
+// The built-in font, loaded once.
+inline const qv::VelFontMap& BuiltinFont() {
+  static const qv::VelFontMap font = [] {
+    qv::VelFontMap f;
+    f.CreateFontMapInternal();
+    return f;
+  }();
+  return font;
+}
 
 constexpr int kLines = 40;
 constexpr int kPerLine = 50;

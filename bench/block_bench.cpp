@@ -1,6 +1,8 @@
 // Text block layout against its floor: the 2,000-character mixed text of
 // bench/Texts.h laid out as a block, unwrapped and wrapped at 600 units,
-// against one lookup and one decode per glyph of the same text.
+// against one lookup and one decode per glyph of the same text; and UTF-8
+// blocks against the Shift_JIS block of the same text, accented Latin
+// against ASCII.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,14 +17,7 @@
 
 namespace {
 
-const qv::VelFontMap& Font() {
-  static const qv::VelFontMap font = [] {
-    qv::VelFontMap f;
-    f.CreateFontMapInternal();
-    return f;
-  }();
-  return font;
-}
+const qv::VelFontMap& Font() { return qvbench::BuiltinFont(); }
 
 qv::TextBlockOptions Options(float width, qv::WritingMode mode) {
   qv::TextBlockOptions o;
@@ -52,7 +47,7 @@ qv::TextBlockOptions Options(float width, qv::WritingMode mode) {
 }
 
 // The floor as the lookup and decode alone: each glyph's script looked up
-// and decoded into one flat segment array, kept from pass to pass.
+// and decoded into one flat segment array, reserved once for all of them.
 [[gnu::noinline]] std::size_t DecodeFlat(const std::vector<std::int32_t>& codes,
                                          const qv::VelFontMap& font,
                                          std::vector<qv::Segment2i>& flat) {
@@ -108,10 +103,92 @@ void BM_FlatFloor(benchmark::State& state) {
   const qv::TextBlock block(qvbench::LinesText(true), qv::TextBlockOptions{}, Font());
   std::vector<std::int32_t> codes;
   for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) codes.push_back(block.GetGlyph(i).code);
+  // Room for every segment from the start: the floor does no growing.
   std::vector<qv::Segment2i> flat;
+  flat.reserve(block.GetSegmentCount());
   for (auto _ : state) benchmark::DoNotOptimize(DecodeFlat(codes, Font(), flat));
 }
 BENCHMARK(BM_FlatFloor)->Unit(benchmark::kMicrosecond);
+
+// UTF-8 blocks against the Shift_JIS block of the same text, and accented
+// Latin against ASCII of as many characters.
+
+// A Japanese paragraph of kanji, kana and punctuation, about 2,000
+// characters, in UTF-8.
+std::string JapaneseUtf8() {
+  const std::string paragraph =
+      "\xE5\x90\xBE\xE8\xBC\xA9\xE3\x81\xAF\xE7\x8C\xAB\xE3\x81\xA7\xE3\x81\x82"
+      "\xE3\x82\x8B\xE3\x80\x82\xE5\x90\x8D\xE5\x89\x8D\xE3\x81\xAF\xE3\x81\xBE"
+      "\xE3\x81\xA0\xE7\x84\xA1\xE3\x81\x84\xE3\x80\x82\xE3\x81\xA9\xE3\x81\x93"
+      "\xE3\x81\xA7\xE7\x94\x9F\xE3\x82\x8C\xE3\x81\x9F\xE3\x81\x8B\xE3\x81\xA8"
+      "\xE3\x82\x93\xE3\x81\xA8\xE8\xA6\x8B\xE5\xBD\x93\xE3\x81\x8C\xE3\x81\xA4"
+      "\xE3\x81\x8B\xE3\x81\xAC\xE3\x80\x82\xE3\x80\x8C\xEF\xBC\xA1\xEF\xBC\xA2"
+      "\xE3\x80\x8D\xE3\x81\xA8 2026\xE5\xB9\xB4\xE3\x80\x81\xE3\x82\xAB\xE3\x82"
+      "\xBF\xE3\x82\xAB\xE3\x83\x8A\xE3\x82\x82\xE3\x80\x82\n";  // 52 characters
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += paragraph;
+  return text;
+}
+
+// About 2,000 characters of European text with accents, composed (NFC),
+// and the same letters without their accents.
+const char kAccented[] =
+    "P\xC5\x99\xC3\xADli\xC5\xA1 \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88 "
+    "\xC3\xBAp\xC4\x9Bl \xC4\x8F\xC3\xA1"
+    "belsk\xC3\xA9 \xC3\xB3"
+    "dy; "
+    "fa\xC3\xA7"
+    "ade \xC5\x93uvre na\xC3\xAFve \xC3\xA0 Z\xC3\xBCrich, "
+    "\xC5\x81\xC3\xB3"
+    "d\xC5\xBA gro\xC3\x9F \xE2\x82\xAC.\n";  // 82 characters
+const char kPlain[] =
+    "Prilis zlutoucky kun upel dabelske ody; "
+    "facade ouvre naive a Zurich, "
+    "Lodz gros E.\n";
+
+std::string Repeated(const char* line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
+[[gnu::noinline]] std::uint32_t LayOutUtf8(const std::string& text,
+                                           const qv::TextBlockOptions& options) {
+  return qv::TextBlock::FromUtf8(text, options).GetSegmentCount();
+}
+
+void Utf8Layout(benchmark::State& state, const std::string& text) {
+  const qv::TextBlockOptions options;
+  // Once before timing: the built-in font is made on first use, and the
+  // allocator settles after freeing what making it took.
+  (void)qv::TextBlock::FromUtf8(text, options);
+  for (auto _ : state) benchmark::DoNotOptimize(LayOutUtf8(text, options));
+}
+
+void BM_JapaneseUtf8(benchmark::State& state) { Utf8Layout(state, JapaneseUtf8()); }
+BENCHMARK(BM_JapaneseUtf8)->Unit(benchmark::kMicrosecond);
+
+void BM_JapaneseShiftJis(benchmark::State& state) {
+  std::string sjis;
+  (void)qv::ConvertUtf8ToShiftJis(JapaneseUtf8(), sjis);
+  const qv::TextBlockOptions options;
+  (void)qv::TextBlock(sjis, options, Font());
+  for (auto _ : state) benchmark::DoNotOptimize(LayOutBlock(sjis, options, Font()));
+}
+BENCHMARK(BM_JapaneseShiftJis)->Unit(benchmark::kMicrosecond);
+
+void BM_MixedUtf8(benchmark::State& state) {
+  std::string utf8;
+  (void)qv::ConvertShiftJisToUtf8(qvbench::LinesText(true), utf8);
+  Utf8Layout(state, utf8);
+}
+BENCHMARK(BM_MixedUtf8)->Unit(benchmark::kMicrosecond);
+
+void BM_AccentedUtf8(benchmark::State& state) { Utf8Layout(state, Repeated(kAccented, 24)); }
+BENCHMARK(BM_AccentedUtf8)->Unit(benchmark::kMicrosecond);
+
+void BM_AsciiUtf8(benchmark::State& state) { Utf8Layout(state, Repeated(kPlain, 24)); }
+BENCHMARK(BM_AsciiUtf8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -123,5 +200,8 @@ int main(int argc, char** argv) {
                                  {"BM_VelString", "BM_Floor"},
                                  {"BM_BlockUnwrapped", "BM_FlatFloor"},
                                  {"BM_BlockWrapped600", "BM_FlatFloor"},
-                                 {"BM_BlockVertical600", "BM_FlatFloor"}});
+                                 {"BM_BlockVertical600", "BM_FlatFloor"},
+                                 {"BM_JapaneseUtf8", "BM_JapaneseShiftJis"},
+                                 {"BM_MixedUtf8", "BM_BlockUnwrapped"},
+                                 {"BM_AccentedUtf8", "BM_AsciiUtf8"}});
 }

@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "HeapCounter.h"
 #include "Ratio.h"
 #include "qv/qvstroke.h"
 
 namespace {
+
+constexpr double kMixedTextChars = 10000;
 
 // 10,000 characters: ASCII, half-width katakana, kana, kanji, line breaks
 // and tabs, in a repeating but irregular order.
@@ -106,8 +109,15 @@ void BM_Layout(benchmark::State& state) {
 BENCHMARK(BM_Layout)->Unit(benchmark::kMicrosecond);
 
 // A new VelString every time: each glyph's segments get fresh memory.
+// "heap B/char" is the memory a laid-out text holds, per character.
 void BM_LayoutFresh(benchmark::State& state) {
   const std::string text = MixedText();
+  {
+    const std::size_t before = qvbench::HeapBytesInUse();
+    const qv::VelString s(text, Font());
+    state.counters["heap B/char"] =
+        static_cast<double>(qvbench::HeapBytesInUse() - before) / kMixedTextChars;
+  }
   std::size_t glyphs = 0;
   for (auto _ : state) {
     glyphs = LayOutFresh(text);

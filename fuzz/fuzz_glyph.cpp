@@ -2,12 +2,14 @@
 //
 // Input: four bytes of code (little endian), one flag byte (bit 0: double
 // byte), then the script. White-space bytes cannot be stored in a script and
-// decode as nothing, so they are dropped before the font is built.
+// decode as nothing, so they are dropped before the font is built. The
+// one-pass decode into room made beforehand must give the same segments.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "font/RecordParser.h"
@@ -53,6 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qv::Segment2i& s = glyph.GetSegment(i);
     QV_FUZZ_CHECK(s.x1 >= 0 && s.x1 <= 29 && s.x2 >= 0 && s.x2 <= 29);
     QV_FUZZ_CHECK(s.y1 >= 0 && s.y1 <= 31 && s.y2 >= 0 && s.y2 <= 31);
+  }
+
+  // Decoding into room made beforehand, one segment per script byte, gives
+  // the same segments and never grows the list.
+  std::vector<qv::Segment2i> inRoom;
+  inRoom.reserve(script.size() + 1);
+  inRoom.push_back(qv::Segment2i{-1, -1, -1, -1});  // what the list held stays
+  const qv::Segment2i* const storage = inRoom.data();
+  qv::detail::DecodeStrokeScriptInRoom(script, inRoom);
+  QV_FUZZ_CHECK(inRoom.data() == storage && inRoom.size() == 1 + glyph.GetNumSegments());
+  QV_FUZZ_CHECK(inRoom[0].x1 == -1 && inRoom[0].y2 == -1);
+  for (std::uint32_t i = 0; i < glyph.GetNumSegments(); ++i) {
+    const qv::Segment2i& a = glyph.GetSegment(i);
+    const qv::Segment2i& b = inRoom[1 + i];
+    QV_FUZZ_CHECK(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2);
   }
 
   // An empty font fails before anything changes.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Redraws the pictures in docs/ with qvstroke-render (built by demo.sh's
-# build tree): the sample, a wrapped paragraph and a vertical block.
+# Redraws the pictures in docs/ with qvstroke-render and qvstroke-plot (built
+# by demo.sh's build tree): the sample, a wrapped paragraph, a vertical block
+# and its plotter SVG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/demo.sh >/dev/null
@@ -10,4 +11,9 @@ $render --bound --width 420 --scale 1.5 --color 1a3f8f -o docs/block-wrapped.png
   '単線のベクトルフォントで、日本語の文章を折り返して描きます。行頭に「。」や「」」が来ないように、直前の文字を次の行へ送ります（禁則処理）。Version 1.2 の英単語 wrapping も途中で切りません。'
 $render --bound --vertical --width 272 --scale 1.5 --color 1a3f8f -o docs/block-vertical.png \
   '吾輩は猫である。名前はまだ無い。どこで生れたか、とんと見当がつかぬ。令和7年12月22日、ＡＢＣと「縦書き」。'
-echo "Wrote docs/sample.png, docs/block-wrapped.png, docs/block-vertical.png"
+# The plotter picture: a vertical block as SVG with the pen-up moves drawn.
+build/demo/tools/qvstroke-plot/qvstroke-plot --vertical --width 340 --line-gap 10 --page 90x100 \
+  --margin 5 --fit --travel-color a8bbe8 --color 1a3f8f --stroke-width 0.4 \
+  --title 'A vertical block for a pen plotter; pen-up moves in light blue' -o docs/plot-vertical.svg \
+  '吾輩は猫である。名前はまだ無い。どこで生れたか、とんと見当がつかぬ。何でも薄暗いじめじめした所で泣いていた事だけは記憶している。'
+echo "Wrote docs/sample.png, docs/block-wrapped.png, docs/block-vertical.png, docs/plot-vertical.svg"

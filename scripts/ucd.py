@@ -81,6 +81,17 @@ def read_unihan(name, wanted):
     return out
 
 
+def merge_ranges(points):
+    """[first, last] runs of consecutive code points, ascending."""
+    out = []
+    for cp in sorted(points):
+        if out and out[-1][1] + 1 == cp:
+            out[-1][1] = cp
+        else:
+            out.append([cp, cp])
+    return out
+
+
 def write_or_check(path, text):
     """Writes text to path, or with --check only compares them: exits 1 when
     the committed file is not what the data gives. Without the data a check

@@ -454,8 +454,23 @@ TEST_P(RendererTest, HandlesBelongToTheRendererThatMadeThem) {
   renderer_->End();
   EXPECT_EQ(renderer_->GetFrameStats().drawCalls, 1);
   EXPECT_NE(TakePicture().pixels, secondDrawn.pixels);
+
+  // Released handles are not given out again; unknown ones draw nothing;
+  // a text with nothing to draw gets none.
   renderer_->Release(a1);
   renderer_->Release(a2);
+  const GlRenderer::TextHandle a3 = renderer_->Upload(first);
+  EXPECT_NE(a3, a1);
+  EXPECT_NE(a3, a2);
+  EXPECT_EQ(renderer_->Upload(qv::VelString("   ")), 0u);
+  EXPECT_EQ(renderer_->Upload(qv::TextBlock("", {})), 0u);
+  renderer_->Begin();
+  renderer_->AddRetained(a1, m, White(2));
+  renderer_->AddRetained(a3 + 1, m, White(2));
+  renderer_->AddRetained(0, m, White(2));
+  renderer_->End();
+  EXPECT_EQ(renderer_->GetFrameStats().drawCalls, 0);
+  renderer_->Release(a3);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

@@ -261,3 +261,63 @@ TEST_P(RendererTest, BoundsOutlineTheirWholeFrame) {
 }
 
 }  // namespace
+
+TEST_P(RendererTest, NothingBehindTheEyeIsDrawn) {
+  // A camera at the origin looking down -Z. Behind it, a projected point
+  // would land mirrored in the view; the renderer draws none of it.
+  const qv::Mat4 viewProjection = qv::Perspective(90, 1, 0.1f, 100);
+  const qv::VelString text("HHHH");
+  const qv::TextBlock block("HHHH", {});
+  for (const float z : {-5.0f, 5.0f}) {
+    SCOPED_TRACE(z < 0 ? "in front" : "behind");
+    const qv::Mat4 mvp = viewProjection * qv::Translate(-1, -0.5f, z) * qv::Scale(0.02f);
+    renderer_->Begin();
+    renderer_->Add(text, mvp, White(2));
+    renderer_->AddBound(block, mvp, White(2));
+    renderer_->AddLabel(text, {0, 0.5f, z}, viewProjection, 1.5f, White(2));
+    renderer_->End();
+    const qvtools::RgbaImage image = TakePicture();
+    if (z < 0) {
+      EXPECT_GT(LitPixels(image), 200);
+    } else {
+      EXPECT_EQ(LitPixels(image, 0), 0);
+      EXPECT_EQ(renderer_->GetFrameStats().droppedTexts, 0u);  // skipped, not dropped
+    }
+  }
+  // A matrix negated whole gives every point the same place on screen and
+  // a negative w: behind the eye, where the GL would clip it all.
+  qv::Mat4 behind = PixelMatrix(2, 20, 100);
+  for (float& e : behind.m) e = -e;
+  renderer_->Begin();
+  renderer_->Add(text, behind, White(2));
+  renderer_->Add(block, behind, White(2));
+  renderer_->AddBound(text, behind, White(2));
+  renderer_->AddLabel(text, {0, 0, 0}, behind, 1.5f, White(2));
+  renderer_->End();
+  EXPECT_EQ(LitPixels(TakePicture(), 0), 0);
+  // A label behind the eye is skipped whole: nothing is sent for it.
+  renderer_->Begin();
+  renderer_->AddLabel(text, {0, 0, 0}, behind, 1.5f, White(2));
+  renderer_->AddLabel(block, {0, 0, 0}, behind, 1.5f, White(2));
+  renderer_->End();
+  EXPECT_EQ(renderer_->GetFrameStats().bytesUploaded, 0u);
+  EXPECT_EQ(renderer_->GetFrameStats().drawCalls, 0);
+}
+
+TEST_P(RendererTest, TextsBeyondTheFrameLimitAreDroppedAndCounted) {
+  const std::size_t limit = renderer_->GetMaxTextsPerFrame();
+  EXPECT_GE(limit, 65536u);
+  // Bounds of width 0: four segments each that draw nothing, so the frame
+  // costs little however many texts it has.
+  const qv::VelString text("x");
+  GlRenderer::StrokeStyle none = White(0);
+  renderer_->Begin();
+  for (std::size_t i = 0; i < limit + 3; ++i) renderer_->AddBound(text, PixelMatrix(1, 0, 0), none);
+  renderer_->Add(text, PixelMatrix(2, 20, 100), White(2));  // beyond too: not drawn
+  renderer_->End();
+  const GlRenderer::FrameStats& stats = renderer_->GetFrameStats();
+  EXPECT_EQ(stats.droppedTexts, 4u);
+  EXPECT_EQ(stats.segments, 4 * limit);
+  EXPECT_EQ(LitPixels(TakePicture(), 0), 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}

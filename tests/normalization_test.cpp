@@ -206,6 +206,20 @@ TEST(Nfc, EveryCharacterKeepsTheOffsetItStartsFrom) {
   }
 }
 
+// Text already in NFC whose characters combine with nothing is left where it
+// is: not copied, not reallocated.
+TEST(Nfc, TextAlreadyInNfcStaysInPlace) {
+  std::vector<NfcChar> text;
+  const std::u32string sample = U"日本語のテキスト、Latin é ß ①, 𠮟 한국어";
+  for (std::size_t i = 0; i < sample.size(); ++i)
+    text.push_back({sample[i], static_cast<std::uint32_t>(i)});
+  const NfcChar* before = text.data();
+  qv::detail::NormalizeNfc(text);
+  EXPECT_EQ(text.data(), before);
+  ASSERT_EQ(text.size(), sample.size());
+  for (std::size_t i = 0; i < sample.size(); ++i) EXPECT_EQ(text[i].cp, sample[i]);
+}
+
 TEST(Nfc, ComposePairGivesPrimaryCompositesOnly) {
   struct Case {
     char32_t first, second, composite;

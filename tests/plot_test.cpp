@@ -149,25 +149,43 @@ TEST(Polylines, EveryBuiltinGlyphHasItsFewestRuns) {
   std::size_t glyphs = 0, runs = 0, minimum = 0, segments = 0;
   qv::Polylines paths;
   std::vector<float> vertices;
+  qv::VelString all;  // every glyph in one text
   while (std::getline(in, line)) {
     if (line.size() < 5 || line[0] == '*') continue;
     const auto code = static_cast<std::int32_t>(std::stoul(line.substr(0, 4), nullptr, 16));
     qv::VelStrokeChar c;
     c.Create(code, code > 0xFF, qvtest::BuiltinFont());
-    const qv::VelString text = TextOf(c);
-    paths = {};
-    vertices.clear();
-    qv::AppendPolylines(text, paths);
-    text.AppendLineVertices(vertices);
+    all.AddStroke(c);
     const std::size_t least = MinimumRuns(qvtest::Segments(c));
-    ASSERT_EQ(paths.Count(), least) << "code " << std::hex << code;
-    ASSERT_EQ(CompareSegments(SegmentsOf(paths), SegmentsOfLineVertices(vertices), 0.0), "")
-        << "code " << std::hex << code;
+    // The glyph on its grid, and moved far off it (another way of
+    // numbering its points).
+    for (const int shift : {0, 5000}) {
+      qv::VelStrokeChar moved = c;
+      for (std::uint32_t i = 0; i < moved.GetNumSegments(); ++i) {
+        qv::Segment2i& s = moved.GetSegment(i);
+        s = {s.x1 + shift, s.y1 - 3 * shift, s.x2 + shift, s.y2 - 3 * shift};
+      }
+      const qv::VelString text = TextOf(moved);
+      paths = {};
+      vertices.clear();
+      qv::AppendPolylines(text, paths);
+      text.AppendLineVertices(vertices);
+      ASSERT_EQ(paths.Count(), least) << "code " << std::hex << code << " shift " << shift;
+      ASSERT_EQ(CompareSegments(SegmentsOf(paths), SegmentsOfLineVertices(vertices), 0.0), "")
+          << "code " << std::hex << code << " shift " << shift;
+    }
     ++glyphs;
     runs += paths.Count();
     minimum += least;
     segments += c.GetNumSegments();
   }
+  // All of them in one export: 6,974 distinct glyphs for the run cache.
+  paths = {};
+  vertices.clear();
+  qv::AppendPolylines(all, paths);
+  all.AppendLineVertices(vertices);
+  EXPECT_EQ(paths.Count(), minimum);
+  EXPECT_EQ(CompareSegments(SegmentsOf(paths), SegmentsOfLineVertices(vertices), 0.0), "");
   EXPECT_EQ(glyphs, 6974u);
   EXPECT_EQ(segments, 119777u);
   EXPECT_EQ(runs, minimum);
@@ -368,6 +386,11 @@ struct WriterCase {
   qv::WritingMode mode;
   double rotation;
 };
+
+void PrintTo(const WriterCase& c, std::ostream* os) {
+  *os << (c.mode == qv::WritingMode::kVertical ? "vertical " : "horizontal ") << c.rotation
+      << " degrees";
+}
 
 class WritersTest : public testing::TestWithParam<WriterCase> {
  protected:
@@ -681,6 +704,50 @@ TEST(PathOrder, GreedyTakesTheNearestFreeEndEachTime) {
     x = last[0];
     y = last[1];
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A pen that starts far off the polylines' grid (a place no grid cell
+// index holds) still finds the nearest end.
+TEST(PathOrder, StartFarOffThePage) {
+  qv::Polylines p;
+  p.points = {0, 0, 0, 1, 0, 0, /**/ 5, 5, 0, 6, 5, 0};
+  p.starts = {0, 2};
+  p.lines = {0, 0};
+  qv::PathOrderOptions o;
+  o.startX = -1e12f;
+  o.startY = 3e11f;
+  qv::OrderPaths(p, o);
+  EXPECT_EQ(p.points[0], 0.0f);
+  EXPECT_EQ(p.points[1], 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Segments off the font grid (changed through GetSegment, any int32): the
+// same fewest runs and exact segments.
+TEST(Polylines, SegmentsOffTheGridChainAlike) {
+  const std::vector<qv::Segment2i> grid = {{1, 1, 2, 1}, {2, 1, 3, 1}, {4, 4, 5, 5}, {6, 6, 7, 7}};
+  const qv::VelFontMap font = qvtest::FontFrom("2121 " + ScriptOf(grid) + " \n");
+  qv::VelStrokeChar c;
+  c.Create(0x2121, true, font);
+  // A cross around (1000, -70000) with a far arm, and a dot far away.
+  c.GetSegment(0) = {1000, -70000, 64, -70000};
+  c.GetSegment(1) = {1000, -69000, 1000, -70000};
+  c.GetSegment(2) = {1000, -70000, 2000000000, -70000};
+  c.GetSegment(3) = {-5, 64, -5, 64};
+  const qv::VelString text = TextOf(c);
+  qv::Polylines paths;
+  std::vector<float> vertices;
+  qv::AppendPolylines(text, paths);
+  text.AppendLineVertices(vertices);
+  ExpectSameSegments(paths, vertices);
+  EXPECT_EQ(paths.Count(), 2u + 1u);  // three arms meet: four odd ends, two runs; and the dot
 }
 
 }  // namespace

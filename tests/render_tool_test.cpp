@@ -167,15 +167,23 @@ TEST_F(RenderToolTest, FileIsReadAsUtf8) {
   EXPECT_EQ(oneLine.width, 4 * 18 * 2 + 32);  // A, backslash, n, B on one line
   EXPECT_EQ(oneLine.height, 34 * 2 + 32);
 
-  // Shift_JIS bytes read as UTF-8 are refused, naming the file and the way out.
+  // Shift_JIS bytes read as UTF-8 are drawn as ? and reported, naming the
+  // file and the way out; --strict refuses them.
   const std::string sjis = dir_ + "/text.sjis";
   std::ofstream(sjis, std::ios::binary) << "A\x82\xA0";
   const ToolRun wrong = Tool({"-o", dir_ + "/wrong.png", "-f", sjis});
-  EXPECT_EQ(wrong.status, 2);
-  EXPECT_NE(wrong.err.find(sjis + ": the text is not valid UTF-8 (byte 0x82 at byte 1)"),
-            std::string::npos)
-      << wrong.err;
-  EXPECT_NE(wrong.err.find("--shift-jis"), std::string::npos) << wrong.err;
+  EXPECT_EQ(wrong.status, 0);
+  EXPECT_EQ(wrong.err,
+            "qvstroke-render: 2 characters not in the font, drawn as ?:\n"
+            "  ill-formed UTF-8 x2\n  (" +
+                sjis + " is not all UTF-8; --shift-jis reads raw Shift_JIS bytes)\n");
+  EXPECT_EQ(Read(dir_ + "/wrong.png").width, 3 * 18 * 2 + 32);
+  const ToolRun strict = Tool({"-o", dir_ + "/strict.png", "--strict", "-f", sjis});
+  EXPECT_EQ(strict.status, 2);
+  EXPECT_NE(strict.err.find(sjis + ": Ill-formed UTF-8 at byte 1."), std::string::npos)
+      << strict.err;
+  EXPECT_NE(strict.err.find("--shift-jis"), std::string::npos) << strict.err;
+  EXPECT_FALSE(std::ifstream(dir_ + "/strict.png").good());
 }
 
 // In a TEXT argument \n is a line break and \\ one backslash, as in
@@ -353,14 +361,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoText", {}, "no text"}, BadCase{"TextAndFile", {"-f", "x.txt", "A"}, "not both"},
         BadCase{"UnreadableFile", {"-f", "/nonexistent/text.sjis"}, "/nonexistent/text.sjis"},
         BadCase{"FileIsADirectory", {"-f", "/"}, "cannot read /"},
-        BadCase{"NotInShiftJis", {"price \xE2\x82\xAC 5"}, "U+20AC"},
-        BadCase{"NotUtf8", {"A\xFF"}, "UTF-8"},
-        BadCase{"NotInTheFont", {"A\x01"}, "Charcode(0x0001)"},
+        BadCase{"NotInTheFontStrict",
+                {"--strict", "A\xF0\x9F\x98\x80"},
+                "U+1F600 at byte 1 is not in the font chain."},
+        BadCase{"NotUtf8Strict", {"--strict", "A\xFF"}, "Ill-formed UTF-8 at byte 1."},
         BadCase{"ShiftJisWithoutFile", {"--shift-jis", "A"}, "--shift-jis is for"},
         BadCase{"PictureTooLarge",
                 {"--scale", "100", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"},
                 "smaller --scale"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// Characters past Shift_JIS draw; those the font lacks are drawn as ? and
+// each listed once with its count, and the picture is still written.
+TEST_F(RenderToolTest, DrawsEveryCharacterAndListsWhatIsMissing) {
+  REQUIRE_EGL();
+  const ToolRun drawn =
+      Tool({"-o", dir_ + "/drawn.png", "\xC3\xA9\xC3\x9F\xE2\x82\xAC\xF0\xA0\xAE\x9F\xC5\x92"});
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(drawn.err, "");
+  const ToolRun run = Tool({"-o", dir_ + "/missing.png",
+                            "a\xF0\x9F\x98\x80"
+                            "b\x01\xF0\x9F\x98\x80\xFF"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "qvstroke-render: 4 characters not in the font, drawn as ?:\n"
+            "  U+0001 x1\n"
+            "  U+1F600 \"\xF0\x9F\x98\x80\" x2\n"
+            "  ill-formed UTF-8 x1\n");
+  const Picture p = Read(dir_ + "/missing.png");
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.width, 6 * 18 * 2 + 32);
+}
 
 TEST_F(RenderToolTest, UnwritableOutputFailsWithStatusOne) {
   REQUIRE_EGL();
@@ -441,7 +472,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"CombineDigitsMissing", {"A", "--combine-digits"}, "needs a value"},
                     BadCase{"LineGapNegative", {"--line-gap", "-1", "A"}, "--line-gap"},
                     BadCase{"LineGapHuge", {"--line-gap", "1e9", "A"}, "0 to 1000"},
-                    BadCase{"BlockNotInTheFont", {"--width", "50", "A\x01"}, "Charcode(0x0001)"}),
+                    BadCase{"BlockNotInTheFontStrict",
+                            {"--strict", "--width", "50", "A\x01"},
+                            "U+0001 at byte 1"}),
     [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "TestUtil.h"
+#include "text/Utf8Encode.h"
 #include "unicode/Normalization.h"
 
 namespace {
@@ -69,21 +71,7 @@ std::ostream& operator<<(std::ostream& os, const Expected& e) {
 // The UTF-8 of one code point.
 std::string Utf8(char32_t cp) {
   std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  qv::detail::AppendUtf8(cp, out);
   return out;
 }
 
@@ -191,6 +179,18 @@ TEST(Utf8Block, Latin1TakesTheFontsLatin1GlyphsAndJisSignsTheirJisGlyphs) {
   EXPECT_EQ(block.GetReplacedCount(), 0u);
 }
 
+TEST(Utf8Block, Latin1PlacesHoldingOtherCharactersAreNotTakenForTheirPlace) {
+  // 1A24 draws the euro sign, 1A3D the oe ligature...: ¤ and ½ have no glyph
+  // there, and € Š š ž Œ œ Ÿ draw under their own code points.
+  const qv::TextBlock others =
+      qv::TextBlock::FromUtf8("\xC2\xA4\xC2\xA6\xC2\xB8\xC2\xBC\xC2\xBD\xC2\xBE", Options());
+  EXPECT_EQ(others.GetReplacedCount(), 6u);
+  const qv::TextBlock own = qv::TextBlock::FromUtf8(
+      "\xE2\x82\xAC\xC5\xA0\xC5\xA1\xC5\xBE\xC5\x92\xC5\x93\xC5\xB8", Options());
+  EXPECT_EQ(own.GetReplacedCount(), 0u);
+  EXPECT_EQ(own.GetGlyphCount(), 7u);
+}
+
 // ---- canonical equivalence -------------------------------------------------
 
 TEST(Utf8Block, ComposedAndDecomposedTextDrawTheSameSegments) {
@@ -267,6 +267,60 @@ TEST(Utf8Block, MarksNfcLeavesApartKeepTheTextsOrderAndBytes) {
   EXPECT_EQ(Glyphs(a),
             (std::vector<Expected>{{0x101, 0, 0, 2}, {U'?', 0, 2, 20}, {U'b', 0, 4, 38}}));
   EXPECT_EQ(a.GetReplacedCount(), 1u);
+}
+
+// Every Jōyō and Jinmeiyō kanji of the committed list draws with the form
+// the list names: itself, or the substitute Japanese writing uses, counted
+// as substituted; "-" marks the few whose JIS X 0208 glyph the built-in font
+// lacks and that have no other form, which are replaced.
+TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
+  std::ifstream in(QVSTROKE_TEST_DATA "/joyo-jinmeiyo.txt");
+  ASSERT_TRUE(in);
+  std::string text;
+  std::vector<std::pair<char32_t, std::string>> listed;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string code, character, list, form;
+    ASSERT_TRUE(fields >> code >> character >> list >> form) << line;
+    text += character;
+    listed.emplace_back(static_cast<char32_t>(std::stoul(code.substr(2), nullptr, 16)), form);
+  }
+  ASSERT_EQ(listed.size(), 2136u + 863u);
+  const qv::TextBlock block = qv::TextBlock::FromUtf8(text, Options());
+  ASSERT_EQ(block.GetGlyphCount(), listed.size());
+  std::uint32_t substituted = 0;
+  std::uint32_t replaced = 0;
+  for (std::uint32_t i = 0; i < listed.size(); ++i) {
+    const auto& [cp, form] = listed[i];
+    const char32_t drawn = block.GetGlyph(i).codePoint;
+    if (form == "-") {
+      EXPECT_EQ(drawn, U'?') << std::hex << cp;
+      ++replaced;
+      continue;
+    }
+    EXPECT_EQ(drawn, static_cast<char32_t>(std::stoul(form.substr(2), nullptr, 16)))
+        << std::hex << cp;
+    substituted += drawn != cp ? 1 : 0;
+  }
+  EXPECT_EQ(block.GetSubstitutedCount(), substituted);
+  EXPECT_EQ(block.GetReplacedCount(), replaced);
+  EXPECT_EQ(substituted, 4u + 105u + 11u);
+  // 貪 錮 茉 菫 釉 頌 麒 黎: JIS X 0208 kanji the built-in font has no glyph for.
+  EXPECT_EQ(replaced, 8u);
+  // The examples of the text Japanese users write: 𠮟 塡 剝 頰 → 叱 填 剥 頬,
+  // 髙 﨑 鷗 → 高 崎 鴎.
+  const qv::TextBlock names = qv::TextBlock::FromUtf8(
+      "\xF0\xA0\xAE\x9F\xE5\xA1\xA1\xE5\x89\x9D\xE9\xA0\xB0"
+      "\xE9\xAB\x99\xEF\xA8\x91\xE9\xB7\x97",
+      Options());
+  EXPECT_EQ(names.GetReplacedCount(), 0u);
+  EXPECT_EQ(names.GetSubstitutedCount(), 7u);
+  const char32_t forms[] = {0x53F1, 0x586B, 0x5265, 0x982C, 0x9AD8, 0x5D0E, 0x9D0E};
+  ASSERT_EQ(names.GetGlyphCount(), 7u);
+  for (std::uint32_t i = 0; i < 7; ++i) EXPECT_EQ(names.GetGlyph(i).codePoint, forms[i]) << i;
+  // The text's own character stays reachable through the offset.
+  EXPECT_EQ(names.GetGlyph(1).byteOffset, 4u);
 }
 
 // ---- equality with the Shift_JIS block ---------------------------------
@@ -380,6 +434,52 @@ TEST(Utf8Block, ZeroWidthSpaceAllowsABreakAndNoBreakSpacesDoNot) {
   }
 }
 
+TEST(Utf8Block, AccentedLettersArePartOfTheirWords) {
+  // "tr\xC3\xA8s bien": 4 + 1 + 4 characters of 18; the line of 100 takes
+  // "tr\xC3\xA8s" whole and breaks at the space, not inside the word.
+  EXPECT_EQ(LineRanges(qv::TextBlock::FromUtf8("tr\xC3\xA8s bien", Wrap(100))),
+            (Ranges{{0, 5}, {6, 10}}));
+  EXPECT_EQ(LineRanges(qv::TextBlock::FromUtf8("ab \xC5\x81\xC3\xB3"
+                                               "d\xC5\xBA",
+                                               Wrap(80))),
+            (Ranges{{0, 2}, {3, 10}}));
+  // A replaced wide character is no part of a word: a line may break on
+  // either side of it.
+  EXPECT_EQ(LineRanges(qv::TextBlock::FromUtf8("abc\xF0\x9F\x98\x80"
+                                               "def",
+                                               Wrap(60))),
+            (Ranges{{0, 3}, {3, 7}, {7, 10}}));
+  // Kanji and kana break anywhere, also next to Latin letters.
+  EXPECT_EQ(LineRanges(qv::TextBlock::FromUtf8("\xC3\xA9\xE6\xBC\xA2\xE6\xBC\xA2", Wrap(60))),
+            (Ranges{{0, 5}, {5, 8}}));
+}
+
+TEST(Utf8Block, SpacesAFontLacksAreDrawnAsSpacesAndCounted) {
+  // EM SPACE, THIN SPACE, MEDIUM MATHEMATICAL SPACE: U+0020; NARROW NO-BREAK
+  // SPACE: U+00A0.
+  const qv::TextBlock block = qv::TextBlock::FromUtf8(
+      "a\xE2\x80\x83"
+      "b\xE2\x80\x89\xE2\x81\x9F\xE2\x80\xAF",
+      Options());
+  EXPECT_EQ(Glyphs(block), (std::vector<Expected>{{U'a', 0, 0, 2},
+                                                  {U' ', 0, 1, 20},
+                                                  {U'b', 0, 4, 38},
+                                                  {U' ', 0, 5, 56},
+                                                  {U' ', 0, 8, 74},
+                                                  {0xA0, 0, 11, 92}}));
+  EXPECT_EQ(block.GetSubstitutedCount(), 4u);
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
+  // A font that draws the space itself wins.
+  qv::FontChain chain;
+  chain.Insert(0, FontOf("U+2003,34 !~ \n"));
+  const qv::TextBlock own = qv::TextBlock::FromUtf8(
+      "\xE2\x80\x83"
+      "a",
+      Options(), chain);
+  EXPECT_EQ(Glyphs(own), (std::vector<Expected>{{0x2003, 0, 0, 2}, {U'a', 1, 3, 36}}));
+  EXPECT_EQ(own.GetSubstitutedCount(), 0u);
+}
+
 TEST(Utf8Block, VariationSelectorStaysInItsCharactersRange) {
   // 葛 + VS17, then a line break: the selector's bytes are on line 0.
   const qv::TextBlock block = qv::TextBlock::FromUtf8("\xE8\x91\x9B\xF3\xA0\x84\x80\n", Options());
@@ -387,6 +487,11 @@ TEST(Utf8Block, VariationSelectorStaysInItsCharactersRange) {
   EXPECT_EQ(block.GetGlyphCount(), 1u);
   EXPECT_EQ(block.GetWidth(), 34);
   EXPECT_EQ(block.GetReplacedCount(), 0u);
+  // At a paragraph's start it has its bytes to itself, on that line.
+  const qv::TextBlock alone = qv::TextBlock::FromUtf8("a\n\xEF\xB8\x8F", Options());
+  EXPECT_EQ(LineRanges(alone), (Ranges{{0, 1}, {2, 5}}));
+  EXPECT_EQ(alone.GetGlyphCount(), 1u);
+  EXPECT_EQ(alone.GetWidth(), 18);
 }
 
 // ---- replacement, counts, strict ------------------------------------------
@@ -522,6 +627,7 @@ TEST(FontChain, InsertAndAddKeepTheirOrder) {
   EXPECT_EQ(chain.Find(U'a'), 0u);
   EXPECT_EQ(chain.Find(U'b'), 1u);
   EXPECT_THROW(chain.Insert(3, a), std::out_of_range);
+  EXPECT_EQ(chain.GetFontCount(), 2u);
   EXPECT_THROW(chain.Add(std::shared_ptr<const qv::CodePointFont>()), std::invalid_argument);
   chain.Clear();
   EXPECT_EQ(chain.GetFontCount(), 0u);
@@ -633,8 +739,10 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     if (qv::ConvertUtf8ToShiftJis(utf8, sjis).replaced != 0 || cp == 0x7F) continue;
     const qv::TextBlock block = qv::TextBlock::FromUtf8(utf8, Options());
     if (qvtest::ThrownMessage([&] { qv::TextBlock(sjis, Options(), map); }) != "") {
-      // A JIS code the font has no glyph for: replaced, not drawn.
-      EXPECT_EQ(block.GetReplacedCount(), 1u) << std::hex << cp;
+      // A JIS code the font has no glyph for: a substitute or the
+      // replacement, not the character itself.
+      EXPECT_EQ(block.GetReplacedCount() + block.GetSubstitutedCount(), 1u) << std::hex << cp;
+      EXPECT_FALSE(font.HasGlyph(cp)) << std::hex << cp;
       continue;
     }
     if (cp == 0x212B) {
@@ -652,9 +760,12 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     EXPECT_EQ(block.GetWidth(), expected.GetWidth()) << std::hex << cp;
     checked.push_back(cp);
   }
-  // And Latin-1 past that: 96 code points, none of them replaced; then
-  // exactly the extra glyphs, as their data file draws them.
-  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp) EXPECT_TRUE(font.HasGlyph(cp)) << std::hex << cp;
+  // And Latin-1 past that: every code point but ¤ ¦ ¸ ¼ ½ ¾, whose places
+  // in 1A20-1A7F hold € Š ž Œ œ Ÿ (´'s holds š, and ´ has its JIS glyph);
+  // then exactly the extra glyphs, as their data file draws them.
+  const std::u32string notDrawn = U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE";
+  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp)
+    EXPECT_EQ(font.HasGlyph(cp), notDrawn.find(cp) == std::u32string::npos) << std::hex << cp;
   qv::CodePointFont extra;
   ASSERT_TRUE(extra.Load(QVSTROKE_EXTRA_FONT_TEXT));
   for (const char32_t cp : font.GetCodePoints()) {
@@ -670,8 +781,9 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
   }
   const auto latin1Checked = std::count_if(checked.begin(), checked.end(),
                                            [](char32_t cp) { return cp >= 0xA0 && cp <= 0xFF; });
-  EXPECT_EQ(font.GetGlyphCount(),
-            checked.size() + (0x100 - 0xA0 - latin1Checked) + extra.GetGlyphCount());
+  EXPECT_EQ(
+      font.GetGlyphCount(),
+      checked.size() + (0x100 - 0xA0 - latin1Checked - notDrawn.size()) + extra.GetGlyphCount());
 }
 
 TEST(CodePointFont, SetGlyphReplacesAndChecksItsArguments) {

@@ -1,5 +1,6 @@
-// The demo page: controls, URL settings, drag and wheel, and the report the
-// browser test reads. The drawing itself is qvstroke-web.wasm's (DemoPage.cpp).
+// The demo page: controls, settings in the URL, drag and wheel, and the
+// report the browser test reads. The drawing itself is qvstroke-web.wasm's
+// (DemoPage.cpp).
 'use strict';
 
 const kSample =
@@ -7,25 +8,105 @@ const kSample =
   'この頁は WebGL 2 で描いています。縦書き、折り返し、行頭の禁則（「。」や「」」で' +
   '行を始めない）も試してください。';
 
-// Every setting, from the URL when given there (?text=...&mode=vertical...).
-const params = new URLSearchParams(location.search);
-const settings = {
-  text: params.get('text') ?? kSample,
-  mode: params.get('mode') ?? 'horizontal',
-  wrap: Number(params.get('wrap') ?? 560),
-  align: params.get('align') ?? 'start',
-  breaking: params.get('breaking') ?? 'strict',
-  hanging: params.get('hanging') === '1',
-  lineWidth: Number(params.get('lw') ?? 1.5),
-  color: '#' + (params.get('color') ?? '1a3f8f'),
-  background: '#' + (params.get('bg') ?? 'f7f8fb'),
-  zoom: Number(params.get('zoom') ?? 1.4),
-  turnX: Number(params.get('turnx') ?? 0),
-  turnY: Number(params.get('turny') ?? 0),
+// Every setting: its name in the URL, its default, and how a value given
+// there is read (undefined when it is not one) and written back.
+function choice(...names) {
+  return {read: (v) => (names.includes(v) ? v : undefined), want: 'one of ' + names.join(', ')};
+}
+function number(low, high) {
+  return {read: (v) => {
+    const n = v.trim() === '' ? NaN : Number(v);
+    return Number.isFinite(n) && n >= low && n <= high ? n : undefined;
+  }, want: `a number from ${low} to ${high}`};
+}
+function positive(high) {
+  const range = number(0, high);
+  return {read: (v) => { const n = range.read(v); return n > 0 ? n : undefined; },
+          want: `a number above 0 up to ${high}`};
+}
+const colour = {
+  read: (v) => (/^#?[0-9a-fA-F]{6}$/.test(v) ? '#' + v.replace('#', '').toLowerCase() : undefined),
+  write: (v) => v.slice(1), want: 'a colour as six hexadecimal digits (1a3f8f)',
 };
-const reportPath = params.get('report');
+const flag = {read: (v) => (v === '1' ? true : v === '0' ? false : undefined),
+              write: (v) => (v ? '1' : '0'), want: '0 or 1'};
+const kSettings = {
+  text: {name: 'text', value: kSample, read: (v) => v},
+  mode: {name: 'mode', value: 'horizontal', ...choice('horizontal', 'vertical')},
+  wrap: {name: 'wrap', value: 560, ...number(0, 100000)},
+  align: {name: 'align', value: 'start', ...choice('start', 'center', 'end')},
+  breaking: {name: 'breaking', value: 'strict', ...choice('strict', 'normal', 'anywhere')},
+  hanging: {name: 'hanging', value: false, ...flag},
+  lineWidth: {name: 'lw', value: 1.5, ...positive(32)},
+  color: {name: 'color', value: '#1a3f8f', ...colour},
+  background: {name: 'bg', value: '#f7f8fb', ...colour},
+  zoom: {name: 'zoom', value: 1.4, ...number(0.2, 24)},
+  turnX: {name: 'turnx', value: 0, ...number(-85, 85)},
+  turnY: {name: 'turny', value: 0, ...number(-3600, 3600)},
+};
+
+// The settings of the URL: its query (?text=...&mode=vertical), then its
+// fragment (#...), which wins; the page writes its settings to the fragment,
+// which the browser never sends to the server, so a long text fits. A value
+// that is not one falls back to the default and is named in notices.
+const query = new URLSearchParams(location.search);
+const fragment = new URLSearchParams(location.hash.slice(1));
+const notices = [];
+const settings = {};
+for (const [key, s] of Object.entries(kSettings)) {
+  settings[key] = s.value;
+  for (const given of [query, fragment]) {
+    const v = given.get(s.name);
+    if (v === null) continue;
+    const value = s.read(v);
+    if (value === undefined) {
+      notices.push(`${s.name}=${v.slice(0, 20)} ignored: it wants ${s.want}.`);
+    } else {
+      settings[key] = value;
+    }
+  }
+}
+const hideUi = (fragment.get('ui') ?? query.get('ui')) === '0';
+
+// The settings that differ from the defaults, into the fragment.
+function writeFragment() {
+  const out = new URLSearchParams();
+  for (const [key, s] of Object.entries(kSettings)) {
+    if (settings[key] === s.value) continue;
+    out.set(s.name, s.write ? s.write(settings[key]) : String(settings[key]));
+  }
+  if (hideUi) out.set('ui', '0');
+  history.replaceState(null, '', location.pathname + location.search + '#' + out.toString());
+}
+
+// The report goes to this page's own origin only: a report URL of another
+// site would otherwise receive the canvas and the text.
+function reportTarget(given) {
+  if (given === null) return null;
+  let url = null;
+  try {
+    url = new URL(given, location.href);
+  } catch (e) {
+    url = null;
+  }
+  if (url === null || url.origin !== location.origin) {
+    notices.push(`report=${given.slice(0, 40)} ignored: reports go to this page's own address only.`);
+    return null;
+  }
+  return url.href;
+}
+const reportPath = reportTarget(query.get('report'));
 const canvas = document.getElementById('canvas');
 const status = document.getElementById('status');
+const notice = document.getElementById('notice');
+// Opened as a file, the browser will not load the page's WebAssembly.
+if (location.protocol === 'file:') {
+  status.textContent = 'This page must be served, not opened as a file: run scripts/web.sh ' +
+      'and open the address it prints (or serve this folder with any web server).';
+  status.classList.add('problem');
+}
+notice.textContent = notices.join(' ');
+notice.hidden = notices.length === 0;
 let started = false;
 let reported = false;
 let framePending = false;
@@ -44,7 +125,8 @@ function report(ok, error) {
     textWidth: started ? Module._demo_text_width() : 0,
     textHeight: started ? Module._demo_text_height() : 0,
     lineCount: started ? Module._demo_line_count() : 0, milestones,
-    replaced, missing, settings, image: ok ? canvas.toDataURL('image/png') : '',
+    replaced, missing, settings, notices, fragment: location.hash,
+    image: ok ? canvas.toDataURL('image/png') : '',
   };
   fetch(reportPath, {method: 'POST', body: JSON.stringify(body)});
 }
@@ -79,6 +161,7 @@ function frame() {
   const error = Module.UTF8ToString(Module._demo_error());
   if (error) return fail(error);
   status.textContent = width + ' × ' + height + ' px';
+  writeFragment();
   report(true, '');
 }
 
@@ -130,6 +213,10 @@ function bindControls() {
   bind('hanging', 'hanging', applyLayout);
   bind('lineWidth', 'lineWidth', () => {}, Number);
   bind('color', 'color', () => {});
+  document.getElementById('fit').addEventListener('click', () => {
+    fitToView();
+    redraw();
+  });
 
   let drag = null;
   canvas.addEventListener('pointerdown', (e) => {
@@ -154,6 +241,22 @@ function bindControls() {
   matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', redraw);
 }
 
+// Turns the text to face the screen and zooms so that it fills most of the
+// room the panel leaves.
+function fitToView() {
+  const panel = document.getElementById('panel');
+  const left = panel.hidden ? 0 : panel.offsetLeft + panel.offsetWidth;
+  const width = Math.max(canvas.clientWidth - left, 1);
+  const height = Math.max(canvas.clientHeight, 1);
+  const textWidth = Module._demo_text_width();
+  const textHeight = Module._demo_text_height();
+  if (!(textWidth > 0 && textHeight > 0)) return;
+  settings.turnX = 0;
+  settings.turnY = 0;
+  const zoom = 0.9 * Math.min(width / textWidth, height / textHeight);
+  settings.zoom = Math.max(0.2, Math.min(24, zoom));
+}
+
 var Module = {
   onRuntimeInitialized() {
     milestones.wasmReady = performance.now();
@@ -162,10 +265,11 @@ var Module = {
     }
     milestones.started = performance.now();
     started = true;
-    if (params.get('ui') === '0') document.getElementById('panel').hidden = true;
+    if (hideUi) document.getElementById('panel').hidden = true;
     bindControls();
     applyText();
     applyLayout();
+    if (query.get('fit') === '1' || fragment.get('fit') === '1') fitToView();
     redraw();
   },
   onAbort: (what) => fail('aborted: ' + what),

@@ -65,7 +65,8 @@ class QV_API CodePointFont {
 
   /// Loads the font file at path (read as bytes), replacing what the font
   /// held. Returns false, leaving the font empty, when the file cannot be
-  /// opened or read (a missing file, a directory, a null path). Malformed
+  /// opened or read (a missing file, a null path) or is no regular file (a
+  /// directory, a FIFO, a device), as VelFontMap::CreateFontMap does. Malformed
   /// code-point records (see docs/font-format.md) are skipped; the rest of
   /// the file loads. Throws std::bad_alloc.
   bool Load(const char* path);

@@ -31,9 +31,10 @@ class VelString;
 /// Per frame: Begin, any number of Add, AddBound, AddLabel, AddScreen and
 /// AddRetained, End. A text queued outside a frame (before the first Begin,
 /// or after End and before the next Begin) is not drawn; the next End counts
-/// it in FrameStats::textsOutsideFrame. Everything queued is drawn by End with one buffer upload
-/// and one instanced draw for the streamed texts of each depth-test setting (so at most two), plus
-/// one draw per retained text. A segment whose end lies behind the eye (clip w <= 0) is not drawn.
+/// it in FrameStats::textsOutsideFrame. Everything queued is drawn by End
+/// with one buffer upload and one instanced draw for the streamed texts of
+/// each depth-test setting (so at most two), plus one draw per retained
+/// text. A segment whose end lies behind the eye (clip w <= 0) is not drawn.
 ///
 /// Errors: a context the renderer cannot use (no loader, missing functions,
 /// older GL, a shader that does not compile) throws nothing: IsReady() is

@@ -147,7 +147,14 @@ struct PlacedGlyph {
 /// - The text is put into NFC first, so a letter and its marks draw as the
 ///   composed letter when there is one (e + U+0301 as é); a composed letter
 ///   starts where its base letter does. Marks left over keep their order in
-///   the text.
+///   the text, and a CJK compatibility ideograph stays itself (Japanese
+///   names tell it from its unified form).
+/// - A character no font draws takes the first form that Japanese writing
+///   uses in its place (the other form of a Jōyō or Jinmeiyō kanji: 𠮟 as
+///   叱, 塡 as 填; a compatibility ideograph's unified form; a few
+///   hand-checked ones: 鷗 as 鴎, 髙 as 高) that a font draws, counted as
+///   substituted (GetSubstitutedCount); PlacedGlyph::codePoint is the
+///   form's.
 /// - Byte offsets (PlacedGlyph::byteOffset, GetLineRange) are into the UTF-8
 ///   text; PlacedGlyph::font and ::codePoint say which font drew which code
 ///   point.

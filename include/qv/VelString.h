@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ class VelFontMap;
 
 /// A text laid out once into stroke characters and measured, then drawn any
 /// number of times with OpenGL. A value type: copying copies the strokes
-/// (std::bad_alloc when memory runs out).
+/// (std::bad_alloc when memory runs out); moving takes them, leaving the
+/// other text empty, and never fails.
 ///
 /// Texts are byte strings up to their first NUL: ASCII and half-width
 /// katakana (0xA1-0xDF) as single bytes, JIS X 0208 characters as Shift_JIS
@@ -52,6 +54,12 @@ class QV_API VelString {
   VelString(const char* text, const VelFontMap& font);
   VelString(const std::string& text, const VelFontMap& font);
 
+  VelString(const VelString& other);
+  VelString(VelString&& other) noexcept;
+  VelString& operator=(const VelString& other);
+  VelString& operator=(VelString&& other) noexcept;
+  ~VelString() = default;
+
   /// Discards the current content and lays out text with the default font.
   /// Throws VelException; what was laid out before the failing character
   /// stays.
@@ -74,11 +82,12 @@ class QV_API VelString {
 
   /// Appends a copy of stroke; width and height are not changed. Throws
   /// std::bad_alloc (the text is then unchanged).
-  void AddStroke(const VelStrokeChar& stroke) { m_strokes.push_back(stroke); }
+  void AddStroke(const VelStrokeChar& stroke);
 
   /// Removes all strokes; width and height become 0.
   void Clear() noexcept {
     m_strokes.clear();
+    m_segmentCount = 0;
     m_width = 0.0f;
     m_height = 0.0f;
   }
@@ -166,6 +175,19 @@ class QV_API VelString {
   // The layout loop of CreateStroke: writes strokes from index 0 of out,
   // reusing what is there, and counts them in used.
   static void LayOut(const char* text, const VelFontMap& font, VelString& out, std::size_t& used);
+  // Room for n strokes. The strokes move to the new list with their storage
+  // (a plain vector growth would copy every glyph's segments). Throws
+  // std::bad_alloc (the text is then unchanged).
+  void ReserveStrokes(std::size_t n);
+  // Moves the segments in use to a buffer with room for room (>= the count
+  // in use); the strokes' slices must be set again. Throws std::bad_alloc
+  // (the text is then unchanged).
+  void Regrow(std::size_t room);
+  // Room for n more segments, with done bytes of the text laid out and rest
+  // to go; true when the buffer was replaced. Throws std::bad_alloc.
+  bool MakeSegmentRoom(std::size_t n, std::size_t done, std::size_t rest);
+  // Fits a buffer left more than an eighth empty (kept when that fails).
+  void FitSegments() noexcept;
 #if QVSTROKE_LEGACY_GL
   static void SetTransform(const Vec3& position, const Vec3& angles, float scale);
   static void SetTransform(const Mat4& matrix);
@@ -175,6 +197,13 @@ class QV_API VelString {
 #endif
 
   std::vector<VelStrokeChar> m_strokes;
+  // The laid-out glyphs' segments, one glyph after another: each stroke
+  // made by layout holds a slice of them (a stroke added or changed later
+  // may own storage of its own instead). m_segmentCount are in use, of room
+  // for m_segmentRoom.
+  std::unique_ptr<Segment2i[]> m_segments;
+  std::size_t m_segmentCount = 0;
+  std::size_t m_segmentRoom = 0;
   float m_width = 0.0f;
   float m_height = 0.0f;
 };

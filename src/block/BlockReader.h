@@ -135,7 +135,7 @@ class GlyphFinder {
     if (script == nullptr) throw GlyphNotFound(code);
     const std::size_t size = segments_.size();
     ReserveSegments(segments_, script->size(), textLength_);
-    DecodeStrokeScript(*script, segments_);
+    DecodeStrokeScriptInRoom(*script, segments_);
     // Fields stored one by one: a temporary copied in whole would be read
     // back wider than it was written, which stalls the store forwarding.
     FoundGlyph& f = found.emplace_back();

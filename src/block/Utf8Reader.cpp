@@ -6,12 +6,12 @@
 #include <stdexcept>
 
 #include "block/CharClass.h"
-#include "font/BuiltinMap.h"
 #include "font/WideTable.h"
 #include "glyph/GlyphErrors.h"
 #include "text/Metrics.h"
 #include "text/Utf8Decode.h"
 #include "unicode/Normalization.h"
+#include "unicode/Substitutes.h"
 
 namespace qv::detail {
 namespace {
@@ -34,29 +34,12 @@ bool IsAttachedZeroWidth(char32_t cp) {
 // joiner and the zero-width no-break space.
 bool IsZeroWidthJoiner(char32_t cp) { return cp == 0x2060 || cp == 0xFEFF; }
 
-// The no-break spaces: never a break on either side.
-bool IsNoBreakSpace(char32_t cp) { return cp == 0xA0 || cp == 0x202F; }
-
 // The space a font may lack, drawn as the space it stands for: the spaces
 // of typographic widths as U+0020, the narrow no-break space as U+00A0.
 char32_t SpaceStandIn(char32_t cp) {
   if ((cp >= 0x2000 && cp <= 0x200A) || cp == 0x205F) return U' ';
   if (cp == 0x202F) return 0xA0;
   return 0;
-}
-
-constexpr std::uint16_t kTurned = static_cast<std::uint16_t>(Orientation::kRotated) << 8;
-
-// A character's breaking and orientation classes: a JIS X 0208 or
-// single-byte character's, through the code the built-in map gives it;
-// others are upright when wide and turned when narrow.
-std::uint16_t ClassOf(char32_t cp) {
-  if (IsNoBreakSpace(cp)) return kNoStart | kNoEnd | kTurned;
-  const BuiltinCodes codes = BuiltinCodesOf(cp);
-  const std::int32_t code = codes.count != 0 ? codes.code[0] : -1;
-  if (code >= 0 && code <= 0xFF) return CharClassOf(code, false);
-  if (code > 0xFF && BuiltinCodeAdvance(code) == kDoubleAdvance) return CharClassOf(code, true);
-  return IsWideCodePoint(cp) ? 0 : kTurned;
 }
 
 VelException Missing(char32_t cp, std::uint32_t offset) {
@@ -74,6 +57,10 @@ VelException ReplacementMissing(char32_t cp) {
   (void)std::snprintf(text, sizeof text, "Replacement U+%04X is not in the font chain.",
                       static_cast<unsigned>(cp));
   return VelException(text);
+}
+
+bool IsCjkCompatibilityIdeograph(char32_t cp) {
+  return (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0x2F800 && cp <= 0x2FA1F);
 }
 
 // The text's characters with the offsets they start at, as written.
@@ -97,10 +84,23 @@ std::vector<NfcChar> DecodeAsWritten(std::string_view utf8) {
 // own.
 std::vector<NfcChar> Decode(std::string_view utf8) {
   std::vector<NfcChar> chars = DecodeAsWritten(utf8);
+  // A CJK compatibility ideograph stays itself: Japanese writing tells it
+  // from its unified form (a name's kanji), so a font that draws it draws
+  // it, and otherwise its unified form stands in as a substitute.
+  std::vector<NfcChar> compatibility;
+  for (const NfcChar& c : chars)
+    if (IsCjkCompatibilityIdeograph(c.cp)) compatibility.push_back(c);
   NormalizeNfc(chars);
   const auto byOffset = [](const NfcChar& a, const NfcChar& b) { return a.offset < b.offset; };
   if (!std::is_sorted(chars.begin(), chars.end(), byOffset))
     std::stable_sort(chars.begin(), chars.end(), byOffset);
+  if (!compatibility.empty()) {
+    auto k = compatibility.begin();
+    for (NfcChar& c : chars) {
+      while (k != compatibility.end() && k->offset < c.offset) ++k;
+      if (k != compatibility.end() && k->offset == c.offset) c.cp = k->cp;
+    }
+  }
   const auto shared = [](const NfcChar& a, const NfcChar& b) { return a.offset == b.offset; };
   if (std::adjacent_find(chars.begin(), chars.end(), shared) == chars.end()) return chars;
 
@@ -125,7 +125,6 @@ std::vector<NfcChar> Decode(std::string_view utf8) {
 }  // namespace
 
 std::optional<CodePointGlyph> ChainGlyphFinder::Find(char32_t cp, std::size_t& font) const {
-  if (cp == kIllFormed) return std::nullopt;
   for (std::size_t k = 0; k < chain_.GetFontCount(); ++k) {
     if (std::optional<CodePointGlyph> g = chain_.GetFont(k).GetGlyph(cp)) {
       font = k;
@@ -141,10 +140,19 @@ void ChainGlyphFinder::FindFor(BlockChar& c, char32_t cp) {
   std::optional<CodePointGlyph> glyph = Find(cp, font);
   char32_t drawn = cp;
   if (!glyph) {
-    if (const char32_t standIn = SpaceStandIn(cp); standIn != 0 && (glyph = Find(standIn, font))) {
-      drawn = standIn;
-      ++substituted;
+    // The first form that Japanese writing uses in its place and some font
+    // draws, or the space it stands for.
+    for (const char32_t form : SubstituteCandidates(cp)) {
+      if ((glyph = Find(form, font))) {
+        drawn = form;
+        break;
+      }
     }
+    if (const char32_t standIn = SpaceStandIn(cp); !glyph && standIn != 0) {
+      glyph = Find(standIn, font);
+      drawn = standIn;
+    }
+    if (glyph) ++substituted;
   }
   if (!glyph) {
     if (options_.throwOnMissing) throw Missing(cp, c.begin);
@@ -224,7 +232,7 @@ void ReadUtf8(std::string_view utf8, ChainGlyphFinder& finder, UnitBuilder& unit
     if (cp == kZeroWidthSpace || IsZeroWidthJoiner(cp)) {
       // No glyph, no room; a break after the space, none around the joiner.
       c.kind = cp == kZeroWidthSpace ? BlockChar::kSpace : BlockChar::kGlyph;
-      c.charClass = cp == kZeroWidthSpace ? 0 : kNoStart | kNoEnd;
+      c.charClass = CodePointClass(cp);
       c.word = cp != kZeroWidthSpace;
       units.Add(c);
       continue;
@@ -232,7 +240,7 @@ void ReadUtf8(std::string_view utf8, ChainGlyphFinder& finder, UnitBuilder& unit
     if (cp == '\t') c.kind = BlockChar::kTab;
     if (cp == ' ') c.kind = BlockChar::kSpace;
     finder.FindFor(c, cp == '\t' ? U' ' : cp);
-    c.charClass = ClassOf(cp == '\t' ? U' ' : cp);
+    c.charClass = CodePointClass(cp == '\t' ? U' ' : cp);
     units.Add(c);
   }
   units.Finish();

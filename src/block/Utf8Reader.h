@@ -43,7 +43,8 @@ class ChainGlyphFinder {
   std::size_t firstReplaced = std::string_view::npos;
 
  private:
-  // The glyph of cp in the first font of the chain that draws it.
+  // The glyph of cp in the first font of the chain that draws it (none for
+  // kIllFormed, which no font can hold).
   std::optional<CodePointGlyph> Find(char32_t cp, std::size_t& font) const;
   // Appends the glyph, returns its advance in block units.
   std::int32_t Append(const CodePointGlyph& glyph, std::size_t font, char32_t drawn,

@@ -11,6 +11,15 @@ namespace {
 constexpr char32_t kLatin1First = 0xA0;
 constexpr std::int32_t kLatin1Codes = 0x1A20;  // U+00A0-U+00FF in order
 
+// Seven places of 1A20-1A7F hold other characters than the U+00A0-U+00FF
+// ones they stand for: 1A24 is the euro sign, 1A26 S with caron, 1A34 s
+// with caron, 1A38 z with caron, 1A3C and 1A3D the ligatures OE and oe,
+// 1A3E Y with diaeresis (those come from the extra glyphs under their own
+// code points). The characters of these places do not take their glyphs.
+constexpr bool HoldsAnotherCharacter(char32_t cp) {
+  return cp == 0xA4 || cp == 0xA6 || cp == 0xB4 || cp == 0xB8 || (cp >= 0xBC && cp <= 0xBE);
+}
+
 // The Shift_JIS pair of cp in the table, or 0.
 std::uint16_t TablePair(char32_t cp) {
   const UnicodeToShiftJis* end = kUnicodeToShiftJis + kUnicodeToShiftJisCount;
@@ -39,7 +48,7 @@ BuiltinCodes BuiltinCodesOf(char32_t cp) {
   if (cp < 0xA0) return codes;
   if (const std::uint16_t pair = TablePair(cp); pair != 0)
     codes.code[codes.count++] = JisCodeOfPair(pair);
-  if (cp >= kLatin1First && cp <= 0xFF)
+  if (cp >= kLatin1First && cp <= 0xFF && !HoldsAnotherCharacter(cp))
     codes.code[codes.count++] = kLatin1Codes + static_cast<std::int32_t>(cp - kLatin1First);
   return codes;
 }

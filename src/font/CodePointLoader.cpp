@@ -7,6 +7,7 @@
 #include <string>
 
 #include "font/CodePointFontBuilder.h"
+#include "font/FontFile.h"
 #include "font/RecordParser.h"
 #include "font/WideTable.h"
 #include "qv/CodePointFont.h"
@@ -113,9 +114,8 @@ bool CodePointFont::Load(std::istream& stream) {
 
 bool CodePointFont::Load(const char* path) {
   Clear();
-  if (path == nullptr) return false;
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  if (!file.is_open()) return false;
+  std::ifstream file;
+  if (!detail::OpenFontFile(path, file)) return false;
   return Load(file);
 }
 

@@ -1,12 +1,12 @@
 #include "qv/VelFontMap.h"
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <utility>
 
 #include "font/BuiltinFont.h"
+#include "font/FontFile.h"
 #include "font/RecordParser.h"
 
 namespace qv {
@@ -25,15 +25,8 @@ VelFontMap& VelFontMap::operator=(const VelFontMap& other) {
 
 bool VelFontMap::CreateFontMap(const char* path) {
   Clear();
-  if (path == nullptr) return false;
-  // Only regular files: opening a FIFO without a writer would block, and a
-  // device such as /dev/zero never ends.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  // The format is bytes: text mode would change line ends and, on some
-  // systems, stop at a 0x1A byte.
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  if (!file.is_open()) return false;
+  std::ifstream file;
+  if (!detail::OpenFontFile(path, file)) return false;
   return CreateFontMap(file);
 }
 

@@ -70,4 +70,13 @@ std::size_t CountStrokeSegments(const std::string& script);
 // the room they need.
 void DecodeStrokeScript(const std::string& script, std::vector<Segment2i>& out);
 
+// The same in one pass, for a caller that has made the room already: out
+// must have room for script.size() more segments (a byte emits at most one),
+// so nothing is reserved and the script is not counted first.
+void DecodeStrokeScriptInRoom(const std::string& script, std::vector<Segment2i>& out);
+
+// Decodes a stroke script into out, which has room for the
+// CountStrokeSegments(script) segments it writes.
+void DecodeStrokeScript(const std::string& script, Segment2i* out);
+
 }  // namespace qv::detail

@@ -23,9 +23,39 @@ std::uint32_t RunChainer::Root(std::uint32_t v) {
   return v;
 }
 
-void RunChainer::Chain(const Segment2i* s, std::uint32_t count, GlyphRuns& out) {
-  out.steps.clear();
-  out.runEnds.clear();
+std::uint32_t RunChainer::NumberVertices(const Segment2i* s, std::uint32_t count) {
+  ends_.resize(2 * static_cast<std::size_t>(count));
+  // Glyphs on a grid of up to 64 x 64 (every built-in one) number their
+  // points through a table; others sort them.
+  bool small = true;
+  for (std::uint32_t i = 0; i < count && small; ++i)
+    small = ((static_cast<std::uint32_t>(s[i].x1) | static_cast<std::uint32_t>(s[i].y1) |
+              static_cast<std::uint32_t>(s[i].x2) | static_cast<std::uint32_t>(s[i].y2)) &
+             ~static_cast<std::uint32_t>(kGrid - 1)) == 0;
+  if (small) {
+    if (cellStamp_.empty()) {
+      cellStamp_.assign(kGrid * kGrid, 0);
+      cellVertex_.assign(kGrid * kGrid, 0);
+    }
+    if (++stamp_ == 0) {  // wrapped: forget every stamp
+      std::fill(cellStamp_.begin(), cellStamp_.end(), 0);
+      stamp_ = 1;
+    }
+    std::uint32_t vertices = 0;
+    const auto number = [&](std::int32_t x, std::int32_t y) {
+      const auto cell = static_cast<std::size_t>(x) * kGrid + static_cast<std::size_t>(y);
+      if (cellStamp_[cell] != stamp_) {
+        cellStamp_[cell] = stamp_;
+        cellVertex_[cell] = vertices++;
+      }
+      return cellVertex_[cell];
+    };
+    for (std::uint32_t i = 0; i < count; ++i) {
+      ends_[2 * std::size_t{i}] = number(s[i].x1, s[i].y1);
+      ends_[2 * std::size_t{i} + 1] = number(s[i].x2, s[i].y2);
+    }
+    return vertices;
+  }
   keys_.clear();
   for (std::uint32_t i = 0; i < count; ++i) {
     keys_.push_back(Key(s[i].x1, s[i].y1));
@@ -33,17 +63,25 @@ void RunChainer::Chain(const Segment2i* s, std::uint32_t count, GlyphRuns& out) 
   }
   std::sort(keys_.begin(), keys_.end());
   keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
-  const auto vertices = static_cast<std::uint32_t>(keys_.size());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    ends_[2 * std::size_t{i}] = VertexOf(keys_, Key(s[i].x1, s[i].y1));
+    ends_[2 * std::size_t{i} + 1] = VertexOf(keys_, Key(s[i].x2, s[i].y2));
+  }
+  return static_cast<std::uint32_t>(keys_.size());
+}
+
+void RunChainer::Chain(const Segment2i* s, std::uint32_t count, GlyphRuns& out) {
+  out.steps.clear();
+  out.runEnds.clear();
+  vertices_ = NumberVertices(s, count);
+  const std::uint32_t vertices = vertices_;
   degree_.assign(vertices, 0);
   parent_.resize(vertices);
   for (std::uint32_t v = 0; v < vertices; ++v) parent_[v] = v;
-  ends_.assign(2 * static_cast<std::size_t>(count), 0);
   // A dot is a loop on its point: it adds 2 to the degree.
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t a = VertexOf(keys_, Key(s[i].x1, s[i].y1));
-    const std::uint32_t b = VertexOf(keys_, Key(s[i].x2, s[i].y2));
-    ends_[2 * std::size_t{i}] = a;
-    ends_[2 * std::size_t{i} + 1] = b;
+    const std::uint32_t a = ends_[2 * std::size_t{i}];
+    const std::uint32_t b = ends_[2 * std::size_t{i} + 1];
     ++degree_[a];
     ++degree_[b];
     parent_[Root(a)] = Root(b);
@@ -89,7 +127,7 @@ bool RunChainer::ChainInOrder(std::uint32_t count, GlyphRuns& out) const {
 void RunChainer::ChainEulerian(std::uint32_t count, GlyphRuns& out) {
   out.steps.clear();
   out.runEnds.clear();
-  const auto vertices = static_cast<std::uint32_t>(keys_.size());
+  const std::uint32_t vertices = vertices_;
   // Edges: the segments (edge i is segment i, a dot a loop), then one
   // virtual edge for each pair of a group's odd vertices, so that every
   // vertex has even degree and each group has a closed walk through all.
@@ -178,7 +216,25 @@ void RunChainer::CutCircuit(std::uint32_t count, GlyphRuns& out) {
     out.runEnds.push_back(static_cast<std::uint32_t>(out.steps.size()));
 }
 
-const GlyphRuns& RunCache::Get(const Segment2i* s, std::uint32_t count) {
+RunCache::RunCache(std::size_t glyphs) {
+  std::size_t size = 64;
+  // Texts repeat glyphs; the table grows when the distinct ones need it.
+  while (size < 2 * glyphs && size < 1024) size *= 2;
+  slots_.assign(size, kNone);
+}
+
+void RunCache::Grow() {
+  std::vector<std::uint32_t> bigger(2 * slots_.size(), kNone);
+  slots_.swap(bigger);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::uint32_t e = 0; e < entries_.size(); ++e) {
+    std::size_t slot = static_cast<std::size_t>(entries_[e].key) & mask;
+    while (slots_[slot] != kNone) slot = (slot + 1) & mask;
+    slots_[slot] = e;
+  }
+}
+
+RunsView RunCache::Get(const Segment2i* s, std::uint32_t count) {
   std::uint64_t key = count;
   if (count != 0) {
     const Segment2i& a = s[0];
@@ -187,23 +243,31 @@ const GlyphRuns& RunCache::Get(const Segment2i* s, std::uint32_t count) {
     key = key * 0x9E3779B97F4A7C15ull + Key(a.x2, a.y2);
     key = key * 0x9E3779B97F4A7C15ull + Key(b.x1, b.y1);
     key = key * 0x9E3779B97F4A7C15ull + Key(b.x2, b.y2);
+    key ^= key >> 29;
   }
-  const auto found = heads_.find(key);
-  std::uint32_t head = found == heads_.end() ? kNone : found->second;
-  for (std::uint32_t e = head; e != kNone; e = entries_[e].next) {
-    const Entry& entry = entries_[e];
-    if (entry.count == count &&
-        std::memcmp(segments_.data() + entry.firstSegment, s, count * sizeof(Segment2i)) == 0)
-      return entry.runs;
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t slot = static_cast<std::size_t>(key) & mask;
+  for (; slots_[slot] != kNone; slot = (slot + 1) & mask) {
+    const Entry& e = entries_[slots_[slot]];
+    if (e.key == key && e.count == count &&
+        std::memcmp(segments_.data() + e.firstSegment, s, count * sizeof(Segment2i)) == 0)
+      return View(e);
   }
-  Entry& entry = entries_.emplace_back();
-  entry.firstSegment = static_cast<std::uint32_t>(segments_.size());
-  entry.count = count;
-  entry.next = head;
+  chainer_.Chain(s, count, scratch_);
+  Entry e;
+  e.key = key;
+  e.firstSegment = static_cast<std::uint32_t>(segments_.size());
+  e.count = count;
+  e.firstStep = static_cast<std::uint32_t>(steps_.size());
+  e.firstRun = static_cast<std::uint32_t>(runEnds_.size());
+  e.runs = static_cast<std::uint32_t>(scratch_.runEnds.size());
   segments_.insert(segments_.end(), s, s + count);
-  chainer_.Chain(s, count, entry.runs);
-  heads_[key] = static_cast<std::uint32_t>(entries_.size() - 1);
-  return entry.runs;
+  steps_.insert(steps_.end(), scratch_.steps.begin(), scratch_.steps.end());
+  runEnds_.insert(runEnds_.end(), scratch_.runEnds.begin(), scratch_.runEnds.end());
+  slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+  entries_.push_back(e);
+  if (2 * entries_.size() > slots_.size()) Grow();
+  return View(e);
 }
 
 }  // namespace qv::detail

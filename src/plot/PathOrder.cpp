@@ -14,7 +14,11 @@ struct Point {
   double x, y;
 };
 
-double Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double Distance(Point a, Point b) {
+  const double dx = a.x - b.x;
+  const double dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 Point PointAt(const Polylines& paths, std::size_t point) {
   return {paths.points[3 * point], paths.points[3 * point + 1]};
@@ -94,8 +98,8 @@ class EndGrid {
   // The free end nearest to p (2 i for polyline i's first point, 2 i + 1
   // for its last). Precondition: some polyline is left.
   std::uint32_t Nearest(Point p) const {
-    const int cx = std::clamp(static_cast<int>((p.x - lowX_) / cell_), 0, columns_ - 1);
-    const int cy = std::clamp(static_cast<int>((p.y - lowY_) / cell_), 0, rows_ - 1);
+    const int cx = Column(p.x);
+    const int cy = Row(p.y);
     double best = INFINITY;
     std::uint32_t found = 0;
     const int most = std::max(columns_, rows_);
@@ -129,10 +133,16 @@ class EndGrid {
 
  private:
   Point EndPoint(std::uint32_t e) const { return (e & 1) != 0 ? last_[e >> 1] : first_[e >> 1]; }
+  // The cell column and row of a place, the nearest one for a place outside
+  // the grid (clamped before the conversion, which could not hold it).
+  int Column(double x) const {
+    return static_cast<int>(std::clamp((x - lowX_) / cell_, 0.0, columns_ - 1.0));
+  }
+  int Row(double y) const {
+    return static_cast<int>(std::clamp((y - lowY_) / cell_, 0.0, rows_ - 1.0));
+  }
   std::size_t CellOf(Point p) const {
-    const int cx = std::clamp(static_cast<int>((p.x - lowX_) / cell_), 0, columns_ - 1);
-    const int cy = std::clamp(static_cast<int>((p.y - lowY_) / cell_), 0, rows_ - 1);
-    return static_cast<std::size_t>(cy) * columns_ + cx;
+    return static_cast<std::size_t>(Row(p.y)) * columns_ + Column(p.x);
   }
 
   const std::vector<Point>& first_;
@@ -161,18 +171,25 @@ void Greedy(Tour& tour) {
 }
 
 // One pass of windowed 2-opt: turns round any run of up to window
-// polylines whose turning shortens the travel. Returns whether it did.
-bool TwoOptPass(Tour& tour, std::size_t window) {
+// polylines whose turning shortens the travel, trying each position whose
+// neighbourhood changed since it was last tried (dirty). Returns whether it
+// did.
+bool TwoOptPass(Tour& tour, std::size_t window, std::vector<char>& dirty) {
   const std::size_t n = tour.order.size();
   bool improved = false;
   for (std::size_t i = 0; i < n; ++i) {
+    if (dirty[i] == 0) continue;
+    dirty[i] = 0;
     for (std::size_t j = i; j < n && j < i + window; ++j) {
       const Point before = i == 0 ? tour.start : tour.End(i - 1);
-      double was = Distance(before, tour.Begin(i));
-      double now = Distance(before, tour.End(j));
+      const Point first = tour.Begin(i);
+      const Point last = tour.End(j);
+      double was = Distance(before, first);
+      double now = Distance(before, last);
       if (j + 1 < n) {
-        was += Distance(tour.End(j), tour.Begin(j + 1));
-        now += Distance(tour.Begin(i), tour.Begin(j + 1));
+        const Point after = tour.Begin(j + 1);
+        was += Distance(last, after);
+        now += Distance(first, after);
       }
       if (now < was - 1e-9 * (1.0 + was)) {
         std::reverse(tour.order.begin() + static_cast<std::ptrdiff_t>(i),
@@ -180,6 +197,9 @@ bool TwoOptPass(Tour& tour, std::size_t window) {
         std::reverse(tour.reversed.begin() + static_cast<std::ptrdiff_t>(i),
                      tour.reversed.begin() + static_cast<std::ptrdiff_t>(j) + 1);
         for (std::size_t k = i; k <= j; ++k) tour.reversed[k] ^= 1;
+        // Every position whose window reaches the changed edges.
+        std::fill(dirty.begin() + static_cast<std::ptrdiff_t>(i > window ? i - window : 0),
+                  dirty.begin() + static_cast<std::ptrdiff_t>(std::min(n, j + 2)), 1);
         improved = true;
       }
     }
@@ -230,9 +250,10 @@ PathStats OrderPaths(Polylines& paths, const PathOrderOptions& options) {
     Greedy(tour);
     if (options.kind == PathOrderKind::kOptimized) {
       const std::size_t window = std::max<std::uint32_t>(options.window, 1);
+      std::vector<char> dirty(n, 1);
       while (passes < options.passes && !(options.seconds > 0 && elapsed() >= options.seconds)) {
         ++passes;
-        if (!TwoOptPass(tour, window)) break;
+        if (!TwoOptPass(tour, window, dirty)) break;
       }
     }
     if (tour.Travel() < given) {

@@ -14,38 +14,49 @@
 namespace qv {
 namespace {
 
-// Appends the runs of one glyph's segments to out; place(p, gx, gy) writes
-// the point of glyph grid point (gx, gy) at p and returns p + 3.
+// Writes the runs of one glyph's segments at p, their starts and lines to
+// out; place(p, gx, gy) writes the point of glyph grid point (gx, gy) at p
+// and returns p + 3. Returns the end of what it wrote.
 template <typename Place>
-void AppendGlyph(detail::RunCache& cache, const Segment2i* s, std::uint32_t count,
-                 std::uint32_t line, Polylines& out, Place&& place) {
-  const detail::GlyphRuns& runs = cache.Get(s, count);
-  const std::size_t old = out.points.size();
-  const std::size_t most = runs.steps.size() + runs.runEnds.size();
-  out.points.resize(old + 3 * most);
-  float* const first = out.points.data() + old;
-  float* p = first;
+float* AppendGlyph(detail::RunCache& cache, const Segment2i* s, std::uint32_t count,
+                   std::uint32_t line, float* p, Polylines& out, Place&& place) {
+  const detail::RunsView runs = cache.Get(s, count);
+  const float* const base = out.points.data();
   std::uint32_t step = 0;
-  for (const std::uint32_t end : runs.runEnds) {
-    out.starts.push_back(static_cast<std::uint32_t>((p - out.points.data()) / 3));
+  for (std::uint32_t r = 0; r < runs.runs; ++r) {
+    const std::uint32_t end = runs.runEnds[r];
+    out.starts.push_back(static_cast<std::uint32_t>((p - base) / 3));
     out.lines.push_back(line);
     const std::uint32_t begin = runs.steps[step];
     const Segment2i& a = s[begin >> 1];
-    if (begin & 1)
+    if ((begin & 1) != 0)
       p = place(p, a.x2, a.y2);
     else
       p = place(p, a.x1, a.y1);
-    if (a.x1 == a.x2 && a.y1 == a.y2 && end == step + 1) {  // a dot: one point
+    if (a.x1 == a.x2 && a.y1 == a.y2 && end == step + 1) {  // a lone dot: one point
       step = end;
       continue;
     }
     for (; step != end; ++step) {
       const std::uint32_t k = runs.steps[step];
       const Segment2i& g = s[k >> 1];
-      p = (k & 1) ? place(p, g.x1, g.y1) : place(p, g.x2, g.y2);
+      p = (k & 1) != 0 ? place(p, g.x1, g.y1) : place(p, g.x2, g.y2);
     }
   }
-  out.points.resize(old + static_cast<std::size_t>(p - first));
+  return p;
+}
+
+// Room for the polylines of segments segments (a run of n segments has at
+// most n + 1 points); Finish gives back what was not used.
+float* Reserve(Polylines& out, std::size_t segments) {
+  const std::size_t old = out.points.size();
+  out.points.resize(old + 6 * segments);
+  out.starts.reserve(out.starts.size() + segments);
+  out.lines.reserve(out.lines.size() + segments);
+  return out.points.data() + old;
+}
+void Finish(Polylines& out, const float* p) {
+  out.points.resize(static_cast<std::size_t>(p - out.points.data()));
 }
 
 // The place of a glyph grid point in the block's frame, as PlacedGlyph says.
@@ -60,26 +71,32 @@ inline BlockPoint Place(const PlacedGlyph& g, std::int32_t gx, std::int32_t gy) 
 
 template <typename Put>
 void AppendBlock(const TextBlock& block, Polylines& out, Put&& put) {
-  detail::RunCache cache;
-  out.points.reserve(out.points.size() + 6 * static_cast<std::size_t>(block.GetSegmentCount()));
-  for (std::uint32_t i = 0, n = block.GetGlyphCount(); i < n; ++i) {
-    const PlacedGlyph& g = block.GetGlyph(i);
+  const std::uint32_t glyphs = block.GetGlyphCount();
+  detail::RunCache cache(glyphs);
+  float* p = Reserve(out, block.GetSegmentCount());
+  for (std::uint32_t i = 0; i < glyphs; ++i) {
     const auto [segments, count] = block.GetGlyphSegments(i);
     if (count == 0) continue;
-    AppendGlyph(cache, segments, count, g.line, out,
-                [&g, &put](float* p, std::int32_t gx, std::int32_t gy) {
-                  const BlockPoint b = Place(g, gx, gy);
-                  return put(p, b.x, b.y);
-                });
+    const PlacedGlyph& g = block.GetGlyph(i);
+    p = AppendGlyph(cache, segments, count, g.line, p, out,
+                    [&g, &put](float* q, std::int32_t gx, std::int32_t gy) {
+                      const BlockPoint b = Place(g, gx, gy);
+                      return put(q, b.x, b.y);
+                    });
   }
+  Finish(out, p);
 }
 
 template <typename Put>
 void AppendText(const VelString& text, Polylines& out, Put&& put) {
-  detail::RunCache cache;
+  const std::uint32_t strokes = text.GetStrokeCount();
+  std::size_t segments = 0;
+  for (std::uint32_t i = 0; i < strokes; ++i) segments += text.GetStroke(i).GetNumSegments();
+  detail::RunCache cache(strokes);
+  float* p = Reserve(out, segments);
   const double top = static_cast<double>(text.GetHeight()) - detail::kLinePitch;
   detail::ForEachPlacedGlyph(
-      text.GetStrokeCount(),
+      strokes,
       [&text](std::size_t i) -> const VelStrokeChar& {
         return text.GetStroke(static_cast<std::uint32_t>(i));
       },
@@ -87,11 +104,12 @@ void AppendText(const VelString& text, Polylines& out, Put&& put) {
       [&](const Segment2i* s, std::uint32_t count, float x, float y) {
         const auto line = static_cast<std::uint32_t>(
             std::lround((top - static_cast<double>(y)) / detail::kLinePitch));
-        AppendGlyph(cache, s, count, line, out,
-                    [x, y, &put](float* p, std::int32_t gx, std::int32_t gy) {
-                      return put(p, x + static_cast<float>(gx), y + static_cast<float>(gy));
-                    });
+        p = AppendGlyph(cache, s, count, line, p, out,
+                        [x, y, &put](float* q, std::int32_t gx, std::int32_t gy) {
+                          return put(q, x + static_cast<float>(gx), y + static_cast<float>(gy));
+                        });
       });
+  Finish(out, p);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "text/ShiftJis.h"
 #include "text/Utf8Decode.h"
+#include "text/Utf8Encode.h"
 #include "text/Utf8Table.h"
 
 namespace qv {
@@ -35,21 +36,6 @@ std::uint32_t LookUpPair(std::uint16_t pair) {
   const auto* e = Find(detail::kShiftJisToUnicode, detail::kShiftJisToUnicodeCount,
                        &detail::UnicodeToShiftJis::shiftJis, pair);
   return e != nullptr ? e->codePoint : 0;
-}
-
-// Appends the UTF-8 form of a code point below U+10000 (all a Shift_JIS text
-// holds).
-void AppendUtf8(std::uint32_t codePoint, std::string& out) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
 }
 
 }  // namespace
@@ -113,12 +99,12 @@ Utf8Conversion ConvertShiftJisToUtf8(std::string_view shiftJis, std::string& out
       out += static_cast<char>(b);
       ++i;
     } else if (b >= 0xA1 && b <= 0xDF) {
-      AppendUtf8(b - 0xA1 + 0xFF61, out);
+      detail::AppendUtf8(b - 0xA1 + 0xFF61, out);
       ++i;
     } else if (detail::IsShiftJisLeadByte(b) && i + 1 < size) {
       const std::uint32_t codePoint = LookUpPair(static_cast<std::uint16_t>(b << 8 | src[i + 1]));
       if (codePoint != 0) {
-        AppendUtf8(codePoint, out);
+        detail::AppendUtf8(codePoint, out);
       } else {
         replace(i);
       }

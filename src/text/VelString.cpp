@@ -1,7 +1,13 @@
 #include "qv/VelString.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <utility>
 
+#include "glyph/GlyphErrors.h"
+#include "glyph/StrokeScript.h"
 #include "qv/VelDefaultFont.h"
 #include "qv/VelFontMap.h"
 #include "text/Metrics.h"
@@ -29,6 +35,13 @@ std::size_t CountStrokes(const unsigned char* bytes, std::size_t len) {
     strokes += bytes[pos] == '\t' ? 2 : 1;
   return strokes;
 }
+
+// A text's segment buffer is first sized for its first kFirstGuessBytes
+// bytes at kSegmentsPerByte (about a glyph's segments per character: 17 on
+// average in the built-in font, two bytes for a double-byte character, one
+// for the simpler single-byte glyphs), then by what those bytes took.
+constexpr std::size_t kSegmentsPerByte = 12;
+constexpr std::size_t kFirstGuessBytes = 256;
 
 }  // namespace
 
@@ -61,29 +74,149 @@ void VelString::CreateStroke(const std::string& text, const VelFontMap& font, Ve
   CreateStroke(text.c_str(), font, out);
 }
 
+VelString::VelString(const VelString& other)
+    : m_segments(new Segment2i[other.m_segmentCount]),
+      m_segmentCount(other.m_segmentCount),
+      m_segmentRoom(other.m_segmentCount),
+      m_width(other.m_width),
+      m_height(other.m_height) {
+  std::copy_n(other.m_segments.get(), m_segmentCount, m_segments.get());
+  m_strokes.resize(other.m_strokes.size());
+  for (std::size_t i = 0; i < m_strokes.size(); ++i) {
+    const VelStrokeChar& o = other.m_strokes[i];
+    VelStrokeChar& c = m_strokes[i];
+    c.m_type = o.m_type;
+    if (o.m_owned || o.m_data == nullptr) {
+      c.Assign(o.m_data, o.m_size);
+    } else {  // the same slice of this copy's segments
+      c.m_data = m_segments.get() + (o.m_data - other.m_segments.get());
+      c.m_size = o.m_size;
+      c.m_capacity = o.m_capacity;
+    }
+  }
+}
+
+VelString::VelString(VelString&& other) noexcept
+    : m_strokes(std::move(other.m_strokes)),
+      m_segments(std::move(other.m_segments)),
+      m_segmentCount(other.m_segmentCount),
+      m_segmentRoom(other.m_segmentRoom),
+      m_width(other.m_width),
+      m_height(other.m_height) {
+  other.m_segmentRoom = 0;
+  other.Clear();
+}
+
+VelString& VelString::operator=(const VelString& other) {
+  if (this != &other) *this = VelString(other);
+  return *this;
+}
+
+VelString& VelString::operator=(VelString&& other) noexcept {
+  if (this != &other) {
+    m_strokes = std::move(other.m_strokes);
+    m_segments = std::move(other.m_segments);
+    m_segmentCount = other.m_segmentCount;
+    m_segmentRoom = other.m_segmentRoom;
+    other.m_segmentRoom = 0;
+    m_width = other.m_width;
+    m_height = other.m_height;
+    other.Clear();
+  }
+  return *this;
+}
+
+void VelString::ReserveStrokes(std::size_t n) {
+  if (n <= m_strokes.capacity()) return;
+  std::vector<VelStrokeChar> grown;
+  grown.reserve(n);
+  grown.resize(m_strokes.size());
+  for (std::size_t i = 0; i < grown.size(); ++i) {
+    VelStrokeChar& from = m_strokes[i];
+    VelStrokeChar& to = grown[i];
+    to.m_data = from.m_data;
+    to.m_size = from.m_size;
+    to.m_capacity = from.m_capacity;
+    to.m_type = from.m_type;
+    to.m_owned = from.m_owned;
+    from.m_data = nullptr;
+    from.m_owned = false;
+  }
+  m_strokes.swap(grown);
+}
+
+void VelString::Regrow(std::size_t room) {
+  std::unique_ptr<Segment2i[]> grown(new Segment2i[room]);
+  std::copy_n(m_segments.get(), m_segmentCount, grown.get());
+  m_segments = std::move(grown);
+  m_segmentRoom = room;
+}
+
+bool VelString::MakeSegmentRoom(std::size_t n, std::size_t done, std::size_t rest) {
+  // A buffer that must grow is sized for the rest of the text at the rate of
+  // segments per byte seen so far (a guess before the first bytes), by at
+  // least a quarter, so that a text of one kind ends close to full and its
+  // buffer is copied about once, early.
+  const std::size_t count = m_segmentCount;
+  if (count + n <= m_segmentRoom) return false;
+  const double rate = done < kFirstGuessBytes
+                          ? static_cast<double>(kSegmentsPerByte)
+                          : 1.0625 * static_cast<double>(count) / static_cast<double>(done);
+  const auto bytes =
+      static_cast<double>(done < kFirstGuessBytes ? std::min(rest, kFirstGuessBytes) : rest);
+  // Beyond what any allocation can give; new[] then fails as it should.
+  const auto most = static_cast<double>(PTRDIFF_MAX / sizeof(Segment2i));
+  const auto guess = static_cast<std::size_t>(std::min(rate * bytes, most));
+  Regrow(std::max({count + n + guess, m_segmentRoom + m_segmentRoom / 4}));
+  return true;
+}
+
+void VelString::FitSegments() noexcept {
+  if (m_segmentRoom - m_segmentCount <= m_segmentCount / 8) return;
+  try {
+    Regrow(m_segmentCount);
+  } catch (const std::bad_alloc&) {  // the larger buffer serves as well
+  }
+}
+
+void VelString::AddStroke(const VelStrokeChar& stroke) {
+  VelStrokeChar copy(stroke);  // owns its segments; may throw, nothing changed yet
+  if (m_strokes.size() == m_strokes.capacity())
+    ReserveStrokes(std::max<std::size_t>(8, 2 * m_strokes.size()));
+  m_strokes.emplace_back(std::move(copy));
+}
+
 void VelString::CreateStroke(const char* text, const VelFontMap& font, VelString& out) {
-  // The strokes already in out are decoded over in place, so laying out a
-  // text again (a label that changes every frame) reuses their memory. The
-  // list is then cut back to what this text made, also when a glyph fails:
-  // the failing character adds nothing.
+  // The strokes already in out are laid out over in place and the segments
+  // go to the text's one buffer, so laying out a text again (a label that
+  // changes every frame) reuses their memory. The list is then cut back to
+  // what this text made, also when a glyph fails: the failing character
+  // adds nothing.
   std::vector<VelStrokeChar>& strokes = out.m_strokes;
   std::size_t used = 0;
-  const auto truncate = [&] {
+  const auto finish = [&] {
     strokes.erase(strokes.begin() + static_cast<std::ptrdiff_t>(used), strokes.end());
+    // Each stroke's slice follows the one before it.
+    Segment2i* slice = out.m_segments.get();
+    for (VelStrokeChar& c : strokes) {
+      c.m_data = slice;
+      slice += c.m_size;
+    }
   };
   try {
     LayOut(text, font, out, used);
   } catch (...) {
-    truncate();
+    finish();
     throw;
   }
-  truncate();
+  finish();
 }
 
 void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
                        std::size_t& used) {
   out.m_width = 0.0f;
   out.m_height = 0.0f;
+  out.m_segmentCount = 0;
   if (text == nullptr) return;
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   const std::size_t len = std::strlen(text);
@@ -94,11 +227,31 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
     if (used == strokes.size()) {
       // Out of room: one allocation for the rest of the text (counted now,
       // so a text laid out again over its earlier strokes never counts)
-      // instead of a series of growths, each moving every stroke made so far.
-      if (used == strokes.capacity()) strokes.reserve(used + CountStrokes(bytes + pos, len - pos));
+      // instead of a series of growths.
+      if (used == strokes.capacity())
+        out.ReserveStrokes(used + CountStrokes(bytes + pos, len - pos));
       strokes.emplace_back();
     }
     return strokes[used];
+  };
+  bool grown = false;
+  // Makes stroke the next n segments of the buffer, written there already
+  // (its slice is set when layout ends, as the buffer may still move).
+  const auto take = [&out](VelStrokeChar& stroke, std::size_t n, VelStrokeChar::CHAR_TYPES type) {
+    if (stroke.m_owned) stroke.Release();
+    stroke.m_size = stroke.m_capacity = static_cast<std::uint32_t>(n);
+    stroke.m_type = type;
+    out.m_segmentCount += n;
+  };
+  // Makes c the glyph of code, its segments appended to the buffer.
+  const auto glyph = [&](VelStrokeChar& c, std::int32_t code, bool multibyte) {
+    if (!font.HasBuffer()) throw detail::FontNotInitialized();
+    const std::string* script = font.GetStrokeScript(code);
+    if (script == nullptr) throw detail::GlyphNotFound(code);
+    const std::size_t n = detail::CountStrokeSegments(*script);
+    if (out.m_segmentCount + n > out.m_segmentRoom) grown |= out.MakeSegmentRoom(n, pos, len - pos);
+    detail::DecodeStrokeScript(*script, out.m_segments.get() + out.m_segmentCount);
+    take(c, n, multibyte ? VelStrokeChar::CHAR_MULTIBYTE : VelStrokeChar::CHAR_SINGLEBYTE);
   };
   // Extents are summed exactly in integers and converted once: a float sum
   // drifts from about 2^24 units on.
@@ -108,6 +261,7 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
   const auto publish = [&] {
     out.m_width = static_cast<float>(width);
     out.m_height = static_cast<float>(lines * detail::kLinePitch);
+    if (grown) out.FitSegments();
   };
   const auto advance = [&](std::int32_t by) {
     penX += by;
@@ -118,23 +272,27 @@ void VelString::LayOut(const char* text, const VelFontMap& font, VelString& out,
     for (; pos < len; pos += CharLength(bytes, pos, len)) {
       const unsigned char b = bytes[pos];
       if (detail::IsShiftJisLeadByte(b)) {
-        next().Create(detail::ShiftJisToJis(b, bytes[pos + 1]), true, font);
+        glyph(next(), detail::ShiftJisToJis(b, bytes[pos + 1]), true);
         if (++used == 1) lines = 1;
         advance(detail::kDoubleAdvance);
       } else if (detail::IsLineBreakByte(b)) {
-        next().CreateNewline();
+        take(next(), 0, VelStrokeChar::CHAR_NEWLINE);
         if (++used == 1) lines = 1;
         penX = 0;
         ++lines;
       } else if (b == '\t') {
-        next().Create(0x20, false, font);
+        glyph(next(), 0x20, false);
         if (++used == 1) lines = 1;
         VelStrokeChar& second = next();  // may grow the list: index the first after it
-        second = strokes[used - 1];
+        const VelStrokeChar& first = strokes[used - 1];
+        grown |= out.MakeSegmentRoom(first.m_size, pos, len - pos);
+        Segment2i* end = out.m_segments.get() + out.m_segmentCount;
+        std::copy_n(end - first.m_size, first.m_size, end);
+        take(second, first.m_size, first.m_type);
         ++used;
         advance(detail::kTabAdvance);
       } else {
-        next().Create(b, false, font);
+        glyph(next(), b, false);
         if (++used == 1) lines = 1;
         advance(detail::kSingleAdvance);
       }

@@ -378,6 +378,7 @@ std::string CompareSegments(const std::vector<DrawnSegment>& a, const std::vecto
     }
     if (!found) {
       std::ostringstream os;
+      os.precision(9);
       os << "segment (" << s0.x1 << ", " << s0.y1 << ")-(" << s0.x2 << ", " << s0.y2
          << ") is not matched";
       return os.str();

@@ -6,6 +6,7 @@
 
 #include "qv/VelStrokeChar.h"
 #include "text/Metrics.h"
+#include "text/Utf8Encode.h"
 
 namespace qvfont {
 namespace {
@@ -13,8 +14,10 @@ namespace {
 constexpr int kMaxColumns = 64;
 
 // Sets the pixels of the line (x0, y0)-(x1, y1) in image coordinates (y
-// down), clipped to the image, with one dot per step along the longer axis.
-void DrawLine(qvtools::RgbaImage& image, float x0, float y0, float x1, float y1) {
+// down), clipped to the image, with one dot per step along the longer axis,
+// in the grey level grey (0 black).
+void DrawLine(qvtools::RgbaImage& image, float x0, float y0, float x1, float y1,
+              std::uint8_t grey = 0) {
   const int steps =
       std::max(1, static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)))));
   for (int i = 0; i <= steps; ++i) {
@@ -23,7 +26,7 @@ void DrawLine(qvtools::RgbaImage& image, float x0, float y0, float x1, float y1)
     const int y = static_cast<int>(std::floor(y0 + (y1 - y0) * t + 0.5f));
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
     std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-    p[0] = p[1] = p[2] = 0;
+    p[0] = p[1] = p[2] = grey;
     p[3] = 255;
   }
 }
@@ -143,6 +146,58 @@ std::string TextToSvg(const qv::TextBlock& block, const qv::VelFontMap& font, fl
   for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) {
     glyph.Create(block.GetGlyph(i).code, false, font);
     segments.push_back(glyph.GetNumSegments());
+  }
+  return Svg(vertices, segments, block.GetWidth(), block.GetHeight(), strokeWidth);
+}
+
+qvtools::RgbaImage RenderChart(const qv::FontChain& chain, const std::vector<char32_t>& codePoints,
+                               const qv::VelFontMap& labels) {
+  const int rows =
+      std::max<int>(1, static_cast<int>((codePoints.size() + kChartColumns - 1) / kChartColumns));
+  qvtools::RgbaImage image;
+  image.width = kChartColumns * kChartCellWidth + 1;
+  image.height = rows * kChartCellHeight + 1;
+  image.pixels.assign(static_cast<std::size_t>(image.width) * image.height * 4, 255);
+  constexpr std::uint8_t kGrid = 200;
+  for (int c = 0; c <= kChartColumns; ++c)
+    DrawLine(image, static_cast<float>(c * kChartCellWidth), 0,
+             static_cast<float>(c * kChartCellWidth), static_cast<float>(image.height - 1), kGrid);
+  for (int r = 0; r <= rows; ++r)
+    DrawLine(image, 0, static_cast<float>(r * kChartCellHeight),
+             static_cast<float>(image.width - 1), static_cast<float>(r * kChartCellHeight), kGrid);
+
+  std::vector<float> vertices;
+  for (std::size_t i = 0; i < codePoints.size(); ++i) {
+    const float left = static_cast<float>(static_cast<int>(i) % kChartColumns * kChartCellWidth);
+    const float top = static_cast<float>(static_cast<int>(i) / kChartColumns * kChartCellHeight);
+    std::string utf8;
+    qv::detail::AppendUtf8(codePoints[i], utf8);
+    const qv::TextBlock glyph = qv::TextBlock::FromUtf8(utf8, qv::TextBlockOptions{}, chain);
+    if (glyph.GetReplacedCount() == 0) {
+      // Twice the font's size: the cell's 32 rows over pixel rows top + 4 to
+      // top + 68, the glyph's own origin 2 in.
+      vertices.clear();
+      glyph.AppendLineVertices(vertices);
+      DrawVertices(image, vertices, left + 4.0f, top + 4.0f + 2.0f * qv::detail::kLinePitch, 2.0f);
+    }
+    char label[16];
+    std::snprintf(label, sizeof label, "%04X", static_cast<unsigned>(codePoints[i]));
+    vertices.clear();
+    qv::VelString(label, labels).AppendLineVertices(vertices);
+    DrawVertices(image, vertices, left + 4.0f, top + kChartCellHeight - 4.0f, 0.5f);
+  }
+  return image;
+}
+
+std::string TextToSvg(const qv::TextBlock& block, const qv::FontChain& chain, float strokeWidth) {
+  std::vector<float> vertices;
+  block.AppendLineVertices(vertices);
+  // A placed glyph's segments are those of its code point's glyph in the
+  // font of the chain that drew it.
+  std::vector<std::uint32_t> segments;
+  for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) {
+    const qv::PlacedGlyph& g = block.GetGlyph(i);
+    segments.push_back(chain.GetFont(g.font).GetGlyph(g.codePoint)->segmentCount);
   }
   return Svg(vertices, segments, block.GetWidth(), block.GetHeight(), strokeWidth);
 }

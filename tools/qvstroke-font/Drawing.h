@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RgbaImage.h"
+#include "qv/FontChain.h"
 #include "qv/TextBlock.h"
 #include "qv/VelFontMap.h"
 #include "qv/VelString.h"
@@ -29,6 +30,17 @@ int AtlasColumns(std::size_t count);
 constexpr int kAtlasCellWidth = 40;
 constexpr int kAtlasCellHeight = 50;
 
+/// The glyphs of codePoints as the chain draws them (each laid out alone
+/// from UTF-8), in a grid of kChartColumns, twice the font's size, black on
+/// white with grey cell lines; each cell labelled at its foot with the code
+/// point in hexadecimal, written with labels (the built-in font). A cell
+/// whose character no font draws holds only its label.
+qvtools::RgbaImage RenderChart(const qv::FontChain& chain, const std::vector<char32_t>& codePoints,
+                               const qv::VelFontMap& labels);
+constexpr int kChartColumns = 16;
+constexpr int kChartCellWidth = 72;
+constexpr int kChartCellHeight = 96;
+
 /// An SVG document of text: one path of straight line pieces per glyph,
 /// in a viewBox of the text's bounding rectangle (y turned downwards),
 /// stroked strokeWidth font units wide with round ends.
@@ -36,5 +48,7 @@ std::string TextToSvg(const qv::VelString& text, float strokeWidth);
 /// The same for a block laid out with font (each placed glyph one path).
 /// Throws qv::VelException when font lacks a glyph of the block.
 std::string TextToSvg(const qv::TextBlock& block, const qv::VelFontMap& font, float strokeWidth);
+/// The same for a block laid out from UTF-8 with chain.
+std::string TextToSvg(const qv::TextBlock& block, const qv::FontChain& chain, float strokeWidth);
 
 }  // namespace qvfont

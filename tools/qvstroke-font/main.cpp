@@ -5,15 +5,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BlockArgs.h"
+#include "Coverage.h"
 #include "Drawing.h"
 #include "FontCheck.h"
+#include "MissingChars.h"
 #include "ReadInput.h"
-#include "Utf8Error.h"
+#include "qv/CodePointFont.h"
+#include "qv/FontChain.h"
 #include "qv/TextBlock.h"
 #include "qv/Utf8.h"
 #include "qv/VelException.h"
@@ -34,8 +38,12 @@ const char kUsage[] =
     "                             library reads into something layout cannot use\n"
     "  atlas FILE|--builtin OUT.png\n"
     "                             render every glyph in a grid labelled with its code\n"
-    "  svg [--font FILE] [--stroke-width W] [block options] TEXT OUT.svg\n"
+    "  svg [--font FILE]... [--strict] [--stroke-width W] [block options] TEXT OUT.svg\n"
     "                             write a UTF-8 text as SVG line paths\n"
+    "  coverage [--all] [FONT...]  per Unicode block, how many characters the fonts\n"
+    "                             and the built-in font draw, by substitute, not at all\n"
+    "  chart [--font FILE]... BLOCK OUT.png\n"
+    "                             draw a block's characters in a labelled grid\n"
     "\n"
     "'qvstroke-font COMMAND --help' tells more. Exit status: 0 done, 1 check\n"
     "found problems, 2 usage or input/output error.\n";
@@ -63,15 +71,37 @@ const char kAtlasHelp[] =
     "the picture as PNG. Exit status 0, or 2 on an error.\n";
 
 const char kSvgHelp[] =
-    "usage: qvstroke-font svg [--font FILE] [--stroke-width W] [block options] TEXT OUT.svg\n"
+    "usage: qvstroke-font svg [--font FILE]... [--strict] [--stroke-width W] [block options]\n"
+    "                         TEXT OUT.svg\n"
     "\n"
     "Lays out TEXT (UTF-8; a line feed or \\n breaks lines, \\\\ is one\n"
-    "backslash, as in qvstroke-render) with the built-in font or FILE and\n"
-    "writes it as SVG: one path of line pieces per glyph, 1 SVG unit per font\n"
-    "unit, stroke W units wide (default 2). A character without a Shift_JIS\n"
-    "form or a glyph is an error. Exit status 0, or 2 on an error.\n"
+    "backslash, as in qvstroke-render) by code point, with the fonts FILE\n"
+    "(stroke-font texts, keyed by code or by U+ code point) ahead of the\n"
+    "built-in font, and writes it as SVG: one path of line pieces per glyph,\n"
+    "1 SVG unit per font unit, stroke W units wide (default 2). A character\n"
+    "no font has is drawn as ? and listed on standard error; --strict makes\n"
+    "it an error. Exit status 0, or 2 on an error.\n"
     "\n"
     "Block options (any of them lays the text out as a qv::TextBlock):\n";
+
+const char kCoverageHelp[] =
+    "usage: qvstroke-font coverage [--all] [FONT...]\n"
+    "\n"
+    "Lays out every assigned character (surrogates and private use left out)\n"
+    "alone, as UTF-8, with the fonts FONT (stroke-font texts, keyed by code or\n"
+    "by U+ code point) ahead of the built-in font, and prints per Unicode block\n"
+    "how many there are, how many the fonts draw as themselves, by a\n"
+    "substitute, and not at all. Blocks with nothing drawn are summed up in\n"
+    "one line unless --all. Exit status 0, or 2 on an error.\n";
+
+const char kChartHelp[] =
+    "usage: qvstroke-font chart [--font FILE]... BLOCK OUT.png\n"
+    "\n"
+    "Draws the assigned characters of BLOCK (a Unicode block name such as\n"
+    "\"Latin Extended-A\", or a range such as 0100-017F) as the fonts FILE and\n"
+    "the built-in font draw them, 16 to a row, at twice the font's size, each\n"
+    "labelled with its code point, and writes the picture as PNG. A character\n"
+    "no font draws leaves its cell empty. Exit status 0, or 2 on an error.\n";
 
 int Fail(const std::string& message) {
   std::cerr << "qvstroke-font: " << message << "\n";
@@ -132,18 +162,34 @@ int Atlas(const std::vector<std::string>& args) {
   return kOk;
 }
 
+// Puts the fonts at paths, in order, ahead of the built-in font of chain.
+bool AddFonts(const std::vector<std::string>& paths, qv::FontChain& chain, std::string& error) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    auto font = std::make_shared<qv::CodePointFont>();
+    if (!font->Load(paths[i].c_str())) {
+      error = "cannot load the font " + paths[i];
+      return false;
+    }
+    chain.Insert(i, std::move(font));
+  }
+  return true;
+}
+
 // The svg help with the block options.
 std::string SvgHelp() { return std::string(kSvgHelp) + qvtools::kBlockOptionsHelp; }
 
 int Svg(const std::vector<std::string>& args) {
   if (WantsHelp(args)) return std::cout << SvgHelp(), kOk;
   const std::string help = SvgHelp();
-  std::string fontPath;
+  std::vector<std::string> fontPaths;
+  bool strict = false;
   float strokeWidth = 2.0f;
   qvtools::BlockArgs block;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (qvtools::IsBlockFlag(args[i])) {
+    if (args[i] == "--strict") {
+      strict = true;
+    } else if (qvtools::IsBlockFlag(args[i])) {
       qvtools::ApplyBlockOption(args[i], "", block);
     } else if (qvtools::IsBlockValueOption(args[i])) {
       if (i + 1 == args.size()) return Usage(args[i] + " needs a value", help.c_str());
@@ -157,7 +203,7 @@ int Svg(const std::vector<std::string>& args) {
       if (i + 1 == args.size()) return Usage(args[i] + " needs a value", help.c_str());
       const std::string& value = args[++i];
       if (args[i - 1] == "--font") {
-        fontPath = value;
+        fontPaths.push_back(value);
         continue;
       }
       char* end = nullptr;
@@ -173,26 +219,22 @@ int Svg(const std::vector<std::string>& args) {
   if (rest.size() != 2) return Usage("svg takes TEXT and OUT.svg", help.c_str());
 
   const std::string utf8 = qvtools::ExpandLineBreaks(rest[0]);
-  std::string sjis;
-  const qv::Utf8Conversion conversion = qv::ConvertUtf8ToShiftJis(utf8, sjis);
-  if (conversion.replaced != 0) {
-    return Fail("TEXT: " + qvtools::ReplacedInputError(utf8, conversion.firstReplaced));
-  }
-  qv::VelFontMap font;
-  if (fontPath.empty()) {
-    font.CreateFontMapInternal();
-  } else if (!font.CreateFontMap(fontPath.c_str())) {
-    return Fail("cannot load the font " + fontPath);
-  }
+  qv::FontChain chain;
+  std::string error;
+  if (!AddFonts(fontPaths, chain, error)) return Fail(error);
+  // Laid out by code point: unwrapped, from the start, a block draws what a
+  // string would.
+  qv::TextBlockOptions options = block.options;
+  options.throwOnMissing = strict;
   std::string svg;
   try {
-    if (block.given) {
-      svg = qvfont::TextToSvg(qv::TextBlock(sjis, block.options, font), font, strokeWidth);
-    } else {
-      qv::VelString text;
-      text.SetStr(sjis, font);
-      svg = qvfont::TextToSvg(text, strokeWidth);
-    }
+    const qv::TextBlock text = qv::TextBlock::FromUtf8(utf8, options, chain);
+    const auto missing = qvtools::MissingChars(utf8, text, chain.GetReplacement());
+    if (!missing.empty())
+      std::cerr << "qvstroke-font: " << text.GetReplacedCount()
+                << " characters not in the fonts, drawn as ?:\n"
+                << qvtools::DescribeMissing(missing);
+    svg = qvfont::TextToSvg(text, chain, strokeWidth);
   } catch (const qv::VelException& e) {
     return Fail("TEXT: " + e.message);
   }
@@ -200,6 +242,55 @@ int Svg(const std::vector<std::string>& args) {
   out << svg;
   out.close();
   if (!out) return Fail("cannot write " + rest[1]);
+  return kOk;
+}
+
+int Coverage(const std::vector<std::string>& args) {
+  if (WantsHelp(args)) return std::cout << kCoverageHelp, kOk;
+  bool all = false;
+  std::vector<std::string> fonts;
+  for (const std::string& a : args) {
+    if (a == "--all")
+      all = true;
+    else if (!a.empty() && a[0] == '-')
+      return Usage("unknown option " + a, kCoverageHelp);
+    else
+      fonts.push_back(a);
+  }
+  qv::FontChain chain;
+  std::string error;
+  if (!AddFonts(fonts, chain, error)) return Fail(error);
+  std::cout << qvfont::CoverageTable(qvfont::Coverage(chain), all);
+  return kOk;
+}
+
+int Chart(const std::vector<std::string>& args) {
+  if (WantsHelp(args)) return std::cout << kChartHelp, kOk;
+  std::vector<std::string> fonts;
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--font") {
+      if (i + 1 == args.size()) return Usage("--font needs a value", kChartHelp);
+      fonts.push_back(args[++i]);
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (rest.size() != 2) return Usage("chart takes BLOCK and OUT.png", kChartHelp);
+  qvfont::UnicodeBlock block{};
+  if (!qvfont::FindBlock(rest[0], block))
+    return Fail("no Unicode block " + rest[0] + " (a name as Blocks.txt gives it, or 0100-017F)");
+  const std::vector<char32_t> codePoints = qvfont::AssignedIn(block);
+  if (codePoints.empty()) return Fail(rest[0] + " has no assigned characters");
+  qv::FontChain chain;
+  std::string error;
+  if (!AddFonts(fonts, chain, error)) return Fail(error);
+  qv::VelFontMap labels;
+  labels.CreateFontMapInternal();
+  const qvtools::RgbaImage image = qvfont::RenderChart(chain, codePoints, labels);
+  if (!qvtools::WritePng(rest[1], image, error)) return Fail(error);
+  std::cout << rest[1] << ": " << codePoints.size() << " characters, " << image.width << " x "
+            << image.height << " pixels\n";
   return kOk;
 }
 
@@ -213,5 +304,7 @@ int main(int argc, char** argv) {
   if (command == "check") return Check(args);
   if (command == "atlas") return Atlas(args);
   if (command == "svg") return Svg(args);
+  if (command == "coverage") return Coverage(args);
+  if (command == "chart") return Chart(args);
   return Usage("unknown command " + command, kUsage);
 }

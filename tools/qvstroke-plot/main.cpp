@@ -29,8 +29,7 @@ const char kUsage[] =
     "pen-up travel. The format follows OUT's extension.\n"
     "\n"
     "Text (in TEXT, \\n is a line break):\n"
-    "  -f, --file FILE       read the text (UTF-8) from FILE\n"
-    "  --line-gap G          font units between lines, beyond 34 (default 0)\n";
+    "  -f, --file FILE       read the text (UTF-8) from FILE\n";
 
 const char kUsageRest[] =
     "Page and placement (millimetres):\n"
@@ -184,13 +183,12 @@ Options ParseArgs(int argc, char** argv) {
       target = ParseInt(n, v, low, high);
     };
   };
-  double lineGap = 0, passes = 8;
+  double passes = 8;
   const std::map<std::string, Setter> withValue = {
       {"-o", [&](const std::string&, const std::string& v) { o.output = v; }},
       {"--output", [&](const std::string&, const std::string& v) { o.output = v; }},
       {"-f", [&](const std::string&, const std::string& v) { o.file = v; }},
       {"--file", [&](const std::string&, const std::string& v) { o.file = v; }},
-      {"--line-gap", number(lineGap, 0, 1e4)},
       {"--page", [&](const std::string&, const std::string& v) { ParsePage(v, o.page); }},
       {"--margin", number(o.page.margin, 0, 10000)},
       {"--scale", number(o.place.scale, 1e-4, 1000)},
@@ -279,7 +277,6 @@ Options ParseArgs(int argc, char** argv) {
     }
   }
   if (o.help) return o;
-  o.block.options.lineGap = static_cast<float>(lineGap);
   o.block.options.throwOnMissing = true;
   o.order.passes = static_cast<std::uint32_t>(passes);
   if (!o.file.empty() && o.haveText) throw UsageError{"give the text or --file, not both"};

@@ -15,8 +15,8 @@
 
 #include "BlockArgs.h"
 #include "HeadlessGl.h"
+#include "MissingChars.h"
 #include "ReadFile.h"
-#include "ShiftJis.h"
 #include "qv/qvstroke.h"
 
 namespace {
@@ -31,7 +31,9 @@ const char kUsage[] =
     "\\n starts a new line, \\\\ is one backslash) with the built-in stroke font\n"
     "and writes it as a PNG, without a window system (OpenGL through EGL). It\n"
     "draws with qv::GlRenderer, anti-aliased, in an OpenGL 3.3 core-profile\n"
-    "context.\n"
+    "context. The text is laid out by code point (qv::TextBlock::FromUtf8):\n"
+    "a character the font lacks is drawn as ?, and listed with its count on\n"
+    "standard error.\n"
     "\n"
     "Options:\n"
     "  -o, --output PATH     PNG to write (default qvstroke.png)\n"
@@ -39,6 +41,8 @@ const char kUsage[] =
     "                        instead of the command line (a regular file of\n"
     "                        at most 16 MiB)\n"
     "  --shift-jis           read FILE as raw Shift_JIS bytes instead\n"
+    "  --strict              fail (status 2) at a character the font lacks\n"
+    "                        instead of drawing ?\n"
     "  --size WxH            picture size in pixels, 1 to 8192 each (default:\n"
     "                        the drawn text with a 16-pixel margin); a size\n"
     "                        that crops the text says so on standard error\n"
@@ -60,7 +64,8 @@ const char kUsageEnd[] =
     "\n"
     "A glyph cell is 30 x 32 font units; lines are 34 units apart.\n"
     "Exit status: 0 written; 1 no OpenGL or the PNG cannot be written;\n"
-    "2 a wrong option, unreadable input or a character the font lacks.\n";
+    "2 a wrong option, unreadable input, or with --strict a character the\n"
+    "font lacks.\n";
 
 struct Colour {
   float r = 0, g = 0, b = 0;
@@ -70,6 +75,7 @@ struct Options {
   std::string output = "qvstroke.png";
   std::string file;
   bool shiftJis = false;  // the file holds raw Shift_JIS bytes
+  bool strict = false;    // a missing character fails
   std::string text;
   bool haveText = false;
   int width = 0;  // 0: fit the text
@@ -179,6 +185,10 @@ Options ParseArgs(int argc, char** argv) {
       o.shiftJis = true;
       continue;
     }
+    if (arg == "--strict") {
+      o.strict = true;
+      continue;
+    }
     if (qvtools::IsBlockFlag(arg)) {
       qvtools::ApplyBlockOption(arg, "", o.block);
       continue;
@@ -246,18 +256,36 @@ std::string ReadFileBytes(const std::string& path) {
   }
 }
 
-// The Shift_JIS bytes to lay out: the command line's words, or the file's
-// UTF-8 (after a byte order mark, if any) or raw bytes.
+// The text to lay out: the command line's words, or the file's UTF-8
+// (after a byte order mark, if any) or, with --shift-jis, raw bytes.
 std::string ReadText(const Options& o) {
-  std::string utf8 = o.file.empty() ? qvtools::ExpandLineBreaks(o.text) : ReadFileBytes(o.file);
-  if (o.shiftJis) return utf8;
-  if (!o.file.empty() && utf8.compare(0, 3, "\xEF\xBB\xBF") == 0) utf8.erase(0, 3);
-  std::string sjis;
-  std::string error;
-  if (!qvrender::Utf8ToShiftJis(utf8, sjis, error))
-    throw UsageError{(o.file.empty() ? "" : o.file + ": ") + error +
+  std::string text = o.file.empty() ? qvtools::ExpandLineBreaks(o.text) : ReadFileBytes(o.file);
+  if (!o.shiftJis && !o.file.empty() && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return text;
+}
+
+// The UTF-8 text laid out by code point with the built-in font; what it
+// lacks is drawn as ? and listed on standard error, or with --strict fails.
+qv::TextBlock LayOutUtf8(const Options& o, const std::string& utf8) {
+  qv::TextBlockOptions options = o.block.options;
+  options.throwOnMissing = o.strict;
+  const qv::FontChain chain;
+  qv::TextBlock block;
+  try {
+    block = qv::TextBlock::FromUtf8(utf8, options, chain);
+  } catch (const qv::VelException& e) {
+    throw UsageError{(o.file.empty() ? "" : o.file + ": ") + e.message +
                      (o.file.empty() ? "" : " (--shift-jis reads raw Shift_JIS bytes)")};
-  return sjis;
+  }
+  const auto missing = qvtools::MissingChars(utf8, block, chain.GetReplacement());
+  if (!missing.empty()) {
+    std::fprintf(stderr, "qvstroke-render: %u characters not in the font, drawn as ?:\n%s",
+                 block.GetReplacedCount(), qvtools::DescribeMissing(missing).c_str());
+    if (!o.file.empty() && missing.count(qvtools::kIllFormedUtf8) != 0)
+      std::fprintf(stderr, "  (%s is not all UTF-8; --shift-jis reads raw Shift_JIS bytes)\n",
+                   o.file.c_str());
+  }
+  return block;
 }
 
 // (x, y, z) after the rotation Draw applies: about X, then Y, then Z.
@@ -443,9 +471,12 @@ int main(int argc, char** argv) {
       std::fputs(kUsageEnd, stdout);
       return 0;
     }
-    const std::string sjis = ReadText(o);
-    if (sjis.find('\0') != std::string::npos)
-      throw UsageError{"the text holds a NUL byte; texts end at their first NUL"};
+    const std::string text = ReadText(o);
+    if (text.find('\0') != std::string::npos)
+      throw UsageError{o.shiftJis ? "the text holds a NUL byte; texts end at their first NUL"
+                                  : "the text holds a NUL byte, which is no text"};
+    if (!o.shiftJis) return Render(o, LayOutUtf8(o, text));
+    const std::string& sjis = text;
     qv::VelFontMap font;
     if (!font.CreateFontMapInternal()) {
       std::fprintf(stderr, "qvstroke-render: the built-in font cannot be loaded\n");

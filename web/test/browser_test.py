@@ -124,6 +124,7 @@ class Canvas:
 class Server:
     def __init__(self, page_dir):
         self.reports = {}
+        self.forwards = {}
         self.timings = []
         self.served = []  # the paths of every GET, in order
         self.arrived = threading.Condition()
@@ -138,6 +139,17 @@ class Server:
 
             def do_GET(self):
                 server.served.append(urllib.parse.urlparse(self.path).path)
+                # /go/NAME: a page that goes on to the address kept under NAME,
+                # for addresses too long for a command line.
+                if self.path.startswith("/go/") and self.path[4:] in server.forwards:
+                    body = ("<script>location.replace(" + json.dumps(server.forwards[self.path[4:]]) +
+                            ")</script>").encode()
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/html")
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                    return
                 super().do_GET()
 
             def do_POST(self):
@@ -157,6 +169,7 @@ class Server:
                 except (BrokenPipeError, ConnectionResetError):
                     pass  # the browser went away or gave up on a request
 
+        self.page_dir = page_dir
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.port = self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
@@ -361,16 +374,21 @@ def check_vertical(report, canvas, text, per_column, scale, line_width):
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 
 
-def case_url(port, name, **settings):
+def case_url(port, name, fragment=None, **settings):
     query = urllib.parse.urlencode({"report": "/report/" + name, "ui": "0", "bg": "ffffff",
                                     "color": "000000", **settings})
-    return f"http://127.0.0.1:{port}/index.html?{query}"
+    hash_part = "#" + urllib.parse.urlencode(fragment) if fragment else ""
+    return f"http://127.0.0.1:{port}/index.html?{query}{hash_part}"
 
 
 def open_page(server, url, name, scale=1, window=WINDOW, extra=()):
     """Opens url in a browser of its own and waits for the report the page
     posts to /report/name; fails on a timeout, a browser that exits first or
-    a report that is not ok."""
+    a report that is not ok. An address longer than one command-line
+    argument may be is reached through the server's forwarding page."""
+    if len(url) > 100000:
+        server.forwards[name] = url
+        url = f"http://127.0.0.1:{server.port}/go/{name}"
     browser = Browser(url, scale, extra, window)
     try:
         report = server.wait("/report/" + name, TIMEOUT_S, browser)
@@ -385,10 +403,11 @@ def open_page(server, url, name, scale=1, window=WINDOW, extra=()):
     return report
 
 
-def run_case(server, out_dir, name, settings, scale=1):
-    """Opens the page with settings; the page's report and its canvas. Keeps
-    the page's start-up times in server.timings."""
-    report = open_page(server, case_url(server.port, name, **settings), name, scale)
+def run_case(server, out_dir, name, settings, scale=1, fragment=None):
+    """Opens the page with settings (in the query, and fragment in the
+    fragment); the page's report and its canvas. Keeps the page's start-up
+    times in server.timings."""
+    report = open_page(server, case_url(server.port, name, fragment, **settings), name, scale)
     server.timings.append(dict(report["milestones"], firstFrame=report["firstFrameMs"]))
     png = base64.b64decode(report["image"].split(",", 1)[1])
     with open(os.path.join(out_dir, name + ".png"), "wb") as f:
@@ -403,6 +422,87 @@ def run_case(server, out_dir, name, settings, scale=1):
           f"{name}: the canvas is {canvas.width} x {canvas.height}, not the viewport "
           f"{viewport} at device pixel ratio {scale}")
     return report, canvas
+
+
+def dump_dom(url):
+    """The page's DOM after it has run to rest (Chromium's virtual time)."""
+    browser = Browser(url, 1, ["--dump-dom", "--virtual-time-budget=15000"])
+    exited = browser.wait(TIMEOUT_S)
+    output = browser.close()
+    check(exited, f"the browser did not finish with {url}")
+    return output
+
+
+def check_settings(server, out_dir):
+    """Settings from the fragment, long texts, bad values, the report target
+    and fit to view."""
+    # The fragment's settings win over the query's, and the page writes its
+    # settings back into the fragment.
+    report, canvas = run_case(server, out_dir, "fragment", {"mode": "horizontal", "zoom": 1},
+                              fragment={"text": "縦書きの文", "zoom": 3, "lw": 2, "wrap": 102,
+                                        "mode": "vertical"})
+    check_vertical(report, canvas, "縦書きの文", 3, 3, 2)
+    # What the page wrote holds the query's colours too, and not its mode.
+    written = urllib.parse.parse_qs(report["fragment"].lstrip("#"))
+    check(written.get("mode") == ["vertical"] and written.get("wrap") == ["102"] and
+          written.get("bg") == ["ffffff"] and written.get("color") == ["000000"],
+          f"fragment: the page wrote {report['fragment']!r}")
+    print("browser: settings from the fragment ok")
+
+    # 20,000 characters: about 180 KB in the fragment, which is never sent
+    # to the server (in the query the server answers 414).
+    long_text = "吾輩は猫である。" * 2500
+    report, _ = run_case(server, out_dir, "long", {"wrap": 600}, fragment={"text": long_text})
+    check(report["replaced"] == 0 and report["lineCount"] >= 20000 * 34 // 600,
+          f"long: {report['lineCount']} lines, {report['replaced']} replaced")
+    check(report["settings"]["text"] == long_text, "long: the text arrived changed")
+    print("browser: a 20,000-character text in the fragment ok")
+
+    # Each bad value falls back to its default, and a notice names it.
+    bad = {"color": "red", "zoom": "0", "wrap": "abc", "lw": "1000", "turnx": "-300",
+           "mode": "sideways", "hanging": "yes", "text": "ABC"}
+    report, canvas = run_case(server, out_dir, "bad-settings", bad)
+    defaults = {"color": "#1a3f8f", "zoom": 1.4, "wrap": 560, "lineWidth": 1.5, "turnX": 0,
+                "mode": "horizontal", "hanging": False}
+    for key, value in defaults.items():
+        check(report["settings"][key] == value,
+              f"bad-settings: {key} is {report['settings'][key]!r}, not the default {value!r}")
+    for name in ("color=red", "zoom=0", "wrap=abc", "lw=1000", "turnx=-300", "mode=sideways",
+                 "hanging=yes"):
+        check(any(n.startswith(name + " ignored") for n in report["notices"]),
+              f"bad-settings: no notice names {name}: {report['notices']}")
+    check(canvas.all_lit(), "bad-settings: nothing is drawn")
+    print("browser: bad settings fall back, each named ok")
+
+    # A report target of another origin (localhost is not 127.0.0.1) gets
+    # nothing; the page says why.
+    foreign = f"http://localhost:{server.port}/report/foreign"
+    query = urllib.parse.urlencode({"report": foreign, "text": "ABC"})
+    dom = dump_dom(f"http://127.0.0.1:{server.port}/index.html?{query}")
+    check("/report/foreign" not in server.reports, "foreign: the page posted to another origin")
+    check("reports go to this page's own address only" in dom,
+          "foreign: the page does not say why it posts nothing")
+    print("browser: reports to other origins refused ok")
+
+    # Opened as a file, the page says to serve it.
+    dom = dump_dom("file://" + os.path.abspath(os.path.join(server.page_dir, "index.html")))
+    check("This page must be served, not opened as a file" in dom,
+          "file: the page opened from file:// does not say what to do")
+    print("browser: file:// says what to do ok")
+
+    # Fit to view: a text shown tiny fills most of the view's height or width.
+    report, canvas = run_case(server, out_dir, "fit", {"text": "漢字ABC", "zoom": 0.2,
+                                                       "lw": 2, "wrap": 0, "turny": 40,
+                                                       "fit": 1})
+    lit = canvas.all_lit()
+    check(lit, "fit: nothing is drawn")
+    width = max(p[0] for p in lit) - min(p[0] for p in lit)
+    height = max(p[1] for p in lit) - min(p[1] for p in lit)
+    check(0.8 * canvas.width <= width <= 0.95 * canvas.width or
+          0.8 * canvas.height <= height <= 0.95 * canvas.height,
+          f"fit: the text spans {width} x {height} px of {canvas.width} x {canvas.height}")
+    check(report["settings"]["turnY"] == 0, "fit: the text is still turned")
+    print("browser: fit to view ok")
 
 
 def save_screenshot(server, path):
@@ -471,6 +571,7 @@ def main():
         span = max(p[0] for p in lit) - min(p[0] for p in lit)
         check(lit and span < width * 3 * 0.8, f"turned: the text spans {span} px, not foreshortened")
         print("browser: turned ok")
+        check_settings(server, args.out_dir)
         if args.screenshot:
             save_screenshot(server, args.screenshot)
     finally:

@@ -18,19 +18,26 @@ constexpr int kCellWidth = 40;
 constexpr int kCellHeight = 50;
 constexpr int kColumns = 64;
 
-// Runs the tool's atlas command for font (a path, or --builtin) into a fresh
-// file and reads the picture back.
-qvtools::RgbaImage Atlas(const std::string& font, const std::string& name) {
+// Runs the tool's command with args into a fresh file name and reads the
+// picture back.
+qvtools::RgbaImage Picture(const std::string& command, const std::vector<std::string>& args,
+                           const std::string& name) {
   const std::string out = std::string(QVSTROKE_FONT_TOOL_TEST_DIR) + "/" + name;
   std::remove(out.c_str());  // a picture left by an earlier run must not count
-  const std::string command =
-      std::string("'") + QVSTROKE_FONT_TOOL + "' atlas '" + font + "' '" + out + "' >/dev/null";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  std::string line = std::string("'") + QVSTROKE_FONT_TOOL + "' " + command;
+  for (const std::string& a : args) line += " '" + a + "'";
+  line += " '" + out + "' >/dev/null";
+  const int status = std::system(line.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << line;
   qvtools::RgbaImage image;
   std::string error;
   EXPECT_TRUE(qvtools::ReadPng(out, image, error)) << error;
   return image;
+}
+
+// The atlas of font (a path, or --builtin).
+qvtools::RgbaImage Atlas(const std::string& font, const std::string& name) {
+  return Picture("atlas", {font}, name);
 }
 
 bool Dark(const qvtools::RgbaImage& image, int x, int y) { return image.At(x, y)[0] < 128; }
@@ -103,6 +110,41 @@ TEST(FontToolAtlas, BuiltinGlyphsLightTheirCells) {
     ASSERT_GE(cellOf(code), 0);
     ExpectGlyphInCell(image, font, code, cellOf(code));
   }
+}
+
+// qvstroke-font chart: 16 cells of 72 x 96 to a row, each glyph at twice the
+// font's size with its origin 4 + 4 pixels in from the cell's left (the
+// block's own 2 units, doubled) and 72 rows down from its top.
+qvtools::RgbaImage Chart(const std::vector<std::string>& args, const std::string& name) {
+  return Picture("chart", args, name);
+}
+
+TEST(FontToolChart, DrawsEachCharacterInItsCellAndLeavesMissingOnesEmpty) {
+  // U+0100 ... U+010F: the first row of Latin Extended-A, all drawn.
+  const qvtools::RgbaImage latin = Chart({"0100-010F"}, "chart-row.png");
+  ASSERT_EQ(latin.width, 16 * 72 + 1);
+  ASSERT_EQ(latin.height, 96 + 1);
+  const qv::CodePointFont& font = *qv::FontChain::GetBuiltinFont();
+  for (int cell = 0; cell < 16; ++cell) {
+    const auto glyph = font.GetGlyph(static_cast<char32_t>(0x100 + cell));
+    ASSERT_TRUE(glyph.has_value());
+    for (std::uint32_t i = 0; i < glyph->segmentCount; ++i) {
+      const qv::Segment2i& s = glyph->segments[i];
+      EXPECT_TRUE(Dark(latin, cell * 72 + 8 + 2 * s.x1, 72 - 2 * s.y1)) << cell << " " << i;
+      EXPECT_TRUE(Dark(latin, cell * 72 + 8 + 2 * s.x2, 72 - 2 * s.y2)) << cell << " " << i;
+    }
+  }
+  // Emoticons no font draws: the glyph area stays white, the label is there.
+  const qvtools::RgbaImage emoji = Chart({"1F600-1F60F"}, "chart-missing.png");
+  int glyphArea = 0;
+  int labels = 0;
+  for (int y = 1; y < 96; ++y)
+    for (int x = 0; x < emoji.width; ++x) {
+      if (x % 72 == 0) continue;  // the cell lines
+      (y < 76 ? glyphArea : labels) += Dark(emoji, x, y);
+    }
+  EXPECT_EQ(glyphArea, 0);
+  EXPECT_GT(labels, 16 * 10);
 }
 
 }  // namespace
