@@ -3,6 +3,7 @@
 import * as THREE from 'three';
 
 import {kLabelTexels, labelMaterial, SegmentStore, setViewport} from './CapsuleMaterial.js';
+import {LaidOutMesh} from './LaidOutMesh.js';
 import {anchorFraction, checkOption, isReady, kBlockOptions, kFloatsPerSegment, kLinePitch,
         layOut, whenReady} from './Layout.js';
 
@@ -18,7 +19,7 @@ const _color = new THREE.Color();
  * moved), each upright and facing the screen, fontSize CSS pixels per line
  * whatever its distance. See index.d.ts.
  */
-export class StrokeLabels extends THREE.Mesh {
+export class StrokeLabels extends LaidOutMesh {
   constructor(parameters = {}) {
     const store = new SegmentStore(kLabelTexels);
     super(store.geometry, labelMaterial());
@@ -33,8 +34,6 @@ export class StrokeLabels extends THREE.Mesh {
     this.segmentCount = 0;
     this.replacedCount = 0;
     this.missingCharacters = '';
-    this._box = new THREE.Box3();
-    this._sphere = new THREE.Sphere();
     for (const [key, value] of Object.entries(parameters)) {
       if (!(key in this)) throw new RangeError(`qvstroke: StrokeLabels has no property ${key}`);
       this[key] = value;
@@ -190,23 +189,7 @@ export class StrokeLabels extends THREE.Mesh {
     }
     this._store.commit(segments, this.material);
     if (this._box.isEmpty()) this._box.set(new THREE.Vector3(), new THREE.Vector3());
-    this._box.getBoundingSphere(this._sphere);
-    this.geometry.boundingBox = this._box.clone();
-    this.geometry.boundingSphere = this._sphere.clone();
-  }
-
-  // Bounds in the object's own space, laid out first: three.js reads these
-  // (culling, sorting, Box3.setFromObject) before it draws.
-  get boundingBox() { return this.sync()._box; }
-  set boundingBox(box) { this._box = box; }
-  get boundingSphere() { return this.sync()._sphere; }
-  set boundingSphere(sphere) { this._sphere = sphere; }
-  computeBoundingBox() { this.sync(); }
-  computeBoundingSphere() { this.sync(); }
-
-  updateMatrixWorld(force) {
-    this.sync();
-    super.updateMatrixWorld(force);
+    this._boundsChanged();
   }
 
   onBeforeRender(renderer) {

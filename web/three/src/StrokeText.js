@@ -2,6 +2,7 @@
 import * as THREE from 'three';
 
 import {kTextTexels, SegmentStore, setViewport, textMaterial} from './CapsuleMaterial.js';
+import {LaidOutMesh} from './LaidOutMesh.js';
 import {anchorFraction, checkOption, isReady, kBlockOptions, kFloatsPerSegment, kLinePitch,
         layOut, whenReady} from './Layout.js';
 
@@ -17,7 +18,7 @@ const _plane = new THREE.Plane(new THREE.Vector3(0, 0, 1), 0);
  * A text block drawn as anti-aliased strokes of a fixed width in screen
  * pixels, in the object's XY plane facing +Z, Y up. See index.d.ts.
  */
-export class StrokeText extends THREE.Mesh {
+export class StrokeText extends LaidOutMesh {
   constructor(parameters = {}) {
     const store = new SegmentStore(kTextTexels);
     super(store.geometry, textMaterial());
@@ -39,8 +40,6 @@ export class StrokeText extends THREE.Mesh {
     this.missingCharacters = '';
     this.layoutError = '';
     this.segments = new Float32Array(0);
-    this._box = new THREE.Box3();
-    this._sphere = new THREE.Sphere();
     this.frustumCulled = true;
     this.set(parameters);
   }
@@ -120,25 +119,7 @@ export class StrokeText extends THREE.Mesh {
     this.textHeight = height;
     this._box.min.set(x, y, 0);
     this._box.max.set(x + width, y + height, 0);
-    this._box.getBoundingSphere(this._sphere);
-    this.geometry.boundingBox = this._box.clone();
-    this.geometry.boundingSphere = this._sphere.clone();
-  }
-
-  // Bounds in the object's own space, laid out first: three.js reads these
-  // (culling, sorting, Box3.setFromObject) before it draws.
-  get boundingBox() { return this.sync()._box; }
-  set boundingBox(box) { this._box = box; }
-  get boundingSphere() { return this.sync()._sphere; }
-  set boundingSphere(sphere) { this._sphere = sphere; }
-  computeBoundingBox() { this.sync(); }
-  computeBoundingSphere() { this.sync(); }
-
-  // The scene's matrix update comes first in every render: the text is laid
-  // out there, before three.js culls, sorts and uploads it.
-  updateMatrixWorld(force) {
-    this.sync();
-    super.updateMatrixWorld(force);
+    this._boundsChanged();
   }
 
   onBeforeRender(renderer, scene, camera) {
