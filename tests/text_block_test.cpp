@@ -436,6 +436,18 @@ TEST(TextBlockVertical, SmallKanaStandInTheUpperRightOfTheirCell) {
   EXPECT_EQ(a.GetGlyph(0).y, 0.0f);
 }
 
+TEST(TextBlockVertical, EverySingleByteCharacterIsTurned) {
+  // ASCII and half-width katakana alike, the space too, 18 along the column.
+  for (int b = 0x20; b <= 0xDF; ++b) {
+    if (b >= 0x7F && b <= 0xA0) continue;
+    const std::string text(1, static_cast<char>(b));
+    const qv::TextBlock block(text, Vertical(0), Builtin());
+    ASSERT_EQ(block.GetGlyphCount(), 1u) << b;
+    EXPECT_EQ(block.GetGlyph(0).quarterTurns, 1) << b;
+    EXPECT_EQ(block.GetHeight(), 18.0f) << b;
+  }
+}
+
 TEST(TextBlockVertical, ColumnsRunRightToLeft) {
   const qv::TextBlock block(ShiftJis("あ\nあ\nあ"), Vertical(), OneSegmentFont());
   EXPECT_EQ(block.GetWidth(), 3 * 34.0f);
