@@ -206,6 +206,12 @@ TEST(Utf8Block, Latin1PlacesHoldingOtherCharactersAreNotTakenForTheirPlace) {
               std::vector<qv::Segment2i>(theirs->segments, theirs->segments + theirs->segmentCount))
         << std::hex << cp;
   }
+  // The font file alone, through the same map, draws none of the six: its
+  // glyphs at their places are other letters.
+  const qv::CodePointFont plain(qvtest::BuiltinFont());
+  for (const char32_t cp : std::u32string_view(U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE"))
+    EXPECT_FALSE(plain.HasGlyph(cp)) << std::hex << cp;
+  EXPECT_TRUE(plain.HasGlyph(0xA5));
   const qv::TextBlock own = qv::TextBlock::FromUtf8(
       "\xE2\x82\xAC\xC5\xA0\xC5\xA1\xC5\xBE\xC5\x92\xC5\x93\xC5\xB8", Options());
   EXPECT_EQ(own.GetReplacedCount(), 0u);
