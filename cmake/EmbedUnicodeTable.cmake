@@ -30,7 +30,11 @@ foreach(line IN LISTS lines)
     set(rank 2)
   endif()
   string(REPLACE ":" ":${rank}:" pair "${pair}")
-  list(APPEND reverse "${pair}")
+  # Half-width katakana are single bytes both ways; the pairs some code
+  # pages also give them are not read back as them.
+  if(NOT line MATCHES "^00FF([6-9][0-9A-F]) " OR CMAKE_MATCH_1 STRLESS "61" OR CMAKE_MATCH_1 STRGREATER "9F")
+    list(APPEND reverse "${pair}")
+  endif()
 endforeach()
 list(SORT reverse)
 set(reverse_body "")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Redraws the pictures in docs/ with qvstroke-render and qvstroke-plot (built
-# by demo.sh's build tree): the sample, a wrapped paragraph, a vertical block
-# and its plotter SVG.
+# Redraws the pictures in docs/ with qvstroke-render, qvstroke-plot and
+# qvstroke-font (built by demo.sh's build tree): the sample, a wrapped
+# paragraph, a vertical block, its plotter SVG and the chart of Latin
+# Extended-A.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/demo.sh >/dev/null
@@ -16,4 +17,6 @@ build/demo/tools/qvstroke-plot/qvstroke-plot --vertical --width 340 --line-gap 1
   --margin 5 --fit --travel-color a8bbe8 --color 1a3f8f --stroke-width 0.4 \
   --title 'A vertical block for a pen plotter; pen-up moves in light blue' -o docs/plot-vertical.svg \
   '吾輩は猫である。名前はまだ無い。どこで生れたか、とんと見当がつかぬ。何でも薄暗いじめじめした所で泣いていた事だけは記憶している。'
-echo "Wrote docs/sample.png, docs/block-wrapped.png, docs/block-vertical.png, docs/plot-vertical.svg"
+build/demo/tools/qvstroke-font/qvstroke-font chart "Latin Extended-A" docs/latin-extended-a.png
+echo "Wrote docs/sample.png, docs/block-wrapped.png, docs/block-vertical.png, docs/plot-vertical.svg," \
+  "docs/latin-extended-a.png"

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -307,10 +309,10 @@ TEST(Utf8Block, MarksNfcLeavesApartKeepTheTextsOrderAndBytes) {
   EXPECT_EQ(a.GetReplacedCount(), 1u);
 }
 
-// Every Jōyō and Jinmeiyō kanji of the committed list draws with the form
-// the list names: itself, or the substitute Japanese writing uses, counted
-// as substituted; "-" marks the few whose JIS X 0208 glyph the built-in font
-// lacks and that have no other form, which are replaced.
+// Every Jōyō and Jinmeiyō kanji of the committed list draws, none
+// replaced: with the form the list names, itself (among them the kanji
+// composed for the built-in font) or the substitute Japanese writing uses,
+// counted as substituted.
 TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
   std::ifstream in(QVSTROKE_TEST_DATA "/joyo-jinmeiyo.txt");
   ASSERT_TRUE(in);
@@ -328,24 +330,17 @@ TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
   const qv::TextBlock block = qv::TextBlock::FromUtf8(text, Options());
   ASSERT_EQ(block.GetGlyphCount(), listed.size());
   std::uint32_t substituted = 0;
-  std::uint32_t replaced = 0;
   for (std::uint32_t i = 0; i < listed.size(); ++i) {
     const auto& [cp, form] = listed[i];
     const char32_t drawn = block.GetGlyph(i).codePoint;
-    if (form == "-") {
-      EXPECT_EQ(drawn, U'?') << std::hex << cp;
-      ++replaced;
-      continue;
-    }
     EXPECT_EQ(drawn, static_cast<char32_t>(std::stoul(form.substr(2), nullptr, 16)))
         << std::hex << cp;
     substituted += drawn != cp ? 1 : 0;
   }
   EXPECT_EQ(block.GetSubstitutedCount(), substituted);
-  EXPECT_EQ(block.GetReplacedCount(), replaced);
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
+  EXPECT_EQ(block.GetFirstReplacedOffset(), std::string_view::npos);
   EXPECT_EQ(substituted, 4u + 105u + 11u);
-  // 貪 錮 茉 菫 釉 頌 麒 黎: JIS X 0208 kanji the built-in font has no glyph for.
-  EXPECT_EQ(replaced, 8u);
   // The examples of the text Japanese users write: 𠮟 塡 剝 頰 → 叱 填 剥 頬,
   // 髙 﨑 鷗 → 高 崎 鴎.
   const qv::TextBlock names = qv::TextBlock::FromUtf8(
@@ -765,6 +760,9 @@ TEST(CodePointFont, VelFontMapKeepsReadingCodePointLinesAsBefore) {
 }
 
 TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
+  qv::CodePointFont kanji;
+  ASSERT_TRUE(kanji.Load(QVSTROKE_KANJI_FONT_TEXT));
+  ASSERT_EQ(kanji.GetGlyphCount(), 8u);
   const qv::CodePointFont& font = *qv::FontChain::GetBuiltinFont();
   const qv::VelFontMap& map = qvtest::BuiltinFont();
   // Every code point the Shift_JIS conversion maps draws the glyph of its
@@ -778,7 +776,12 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     const qv::TextBlock block = qv::TextBlock::FromUtf8(utf8, Options());
     if (qvtest::ThrownMessage([&] { qv::TextBlock(sjis, Options(), map); }) != "") {
       // A JIS code the font has no glyph for: a substitute or the
-      // replacement, not the character itself.
+      // replacement, or one of the composed kanji.
+      if (kanji.HasGlyph(cp)) {
+        EXPECT_EQ(block.GetGlyph(0).codePoint, cp);
+        EXPECT_EQ(block.GetReplacedCount() + block.GetSubstitutedCount(), 0u) << std::hex << cp;
+        continue;
+      }
       EXPECT_EQ(block.GetReplacedCount() + block.GetSubstitutedCount(), 1u) << std::hex << cp;
       EXPECT_FALSE(font.HasGlyph(cp)) << std::hex << cp;
       continue;
@@ -811,7 +814,7 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     const bool latin1Place = cp >= 0xA0 && cp <= 0xFF && fromExtra.find(cp) == std::u32string::npos;
     if (std::binary_search(checked.begin(), checked.end(), cp) || latin1Place) continue;
     const auto mine = font.GetGlyph(cp);
-    const auto theirs = extra.GetGlyph(cp);
+    const auto theirs = kanji.HasGlyph(cp) ? kanji.GetGlyph(cp) : extra.GetGlyph(cp);
     ASSERT_TRUE(theirs.has_value()) << std::hex << cp;
     EXPECT_EQ(mine->advance, theirs->advance);
     EXPECT_EQ(std::vector<qv::Segment2i>(mine->segments, mine->segments + mine->segmentCount),
@@ -820,9 +823,9 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
   }
   const auto latin1Checked = std::count_if(checked.begin(), checked.end(),
                                            [](char32_t cp) { return cp >= 0xA0 && cp <= 0xFF; });
-  EXPECT_EQ(
-      font.GetGlyphCount(),
-      checked.size() + (0x100 - 0xA0 - latin1Checked - fromExtra.size()) + extra.GetGlyphCount());
+  EXPECT_EQ(font.GetGlyphCount(), checked.size() +
+                                      (0x100 - 0xA0 - latin1Checked - fromExtra.size()) +
+                                      extra.GetGlyphCount() + kanji.GetGlyphCount());
 }
 
 TEST(CodePointFont, SetGlyphReplacesAndChecksItsArguments) {
@@ -858,6 +861,87 @@ TEST(CodePointFont, LoadsFilesAndStreamsAndFailsOnWhatCannotBeRead) {
   std::istringstream ok("U+0041 !\xA1\xDE");  // no final LF
   EXPECT_TRUE(font.Load(ok));
   EXPECT_TRUE(font.HasGlyph(U'A'));
+}
+
+// The eight kanji whose JIS X 0208 glyph the font file lacks draw as
+// themselves, with the wide advance, from the kanji composed for the
+// built-in font.
+// The Shift_JIS path keeps to the font file's records: there they are not
+// found.
+TEST(Utf8Block, KanjiTheFontFileLacksDrawAsThemselves) {
+  const std::u32string kanji = U"貪錮茉菫釉頌麒黎";
+  std::string text;
+  for (char32_t cp : kanji) text += Utf8(cp);
+  const qv::TextBlock block = qv::TextBlock::FromUtf8(text, Options());
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
+  EXPECT_EQ(block.GetSubstitutedCount(), 0u);
+  // Placed as any eight kanji of the font file are.
+  const qv::TextBlock reference = qv::TextBlock::FromUtf8("一二三四五六七八", Options());
+  ASSERT_EQ(reference.GetGlyphCount(), 8u);
+  std::vector<Expected> expected;
+  for (std::uint32_t i = 0; i < kanji.size(); ++i)
+    expected.push_back({kanji[i], 0, 3 * i, reference.GetGlyph(i).x});
+  EXPECT_EQ(Glyphs(block), expected);
+  for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) {
+    const auto glyph = qv::FontChain::GetBuiltinFont()->GetGlyph(kanji[i]);
+    ASSERT_TRUE(glyph.has_value());
+    EXPECT_EQ(glyph->advance, 34);
+    EXPECT_GT(glyph->segmentCount, 8u) << std::hex << kanji[i];
+  }
+  EXPECT_EQ(block.GetWidth(), reference.GetWidth());
+
+  std::string sjis;
+  ASSERT_EQ(qv::ConvertUtf8ToShiftJis(text, sjis).replaced, 0u);
+  ASSERT_EQ(sjis.size(), 16u);
+  for (std::size_t i = 0; i < sjis.size(); i += 2) {
+    const std::string message = qvtest::ThrownMessage(
+        [&] { qv::TextBlock(sjis.substr(i, 2), Options(), qvtest::BuiltinFont()); });
+    EXPECT_NE(message.find("not found."), std::string::npos) << i << ": " << message;
+  }
+}
+
+// Each composed kanji keeps, unchanged, the strokes of the part it takes
+// where its source kanji has it (the source's segments inside a box); so a
+// glyph put under another of the eight code points shows.
+TEST(CodePointFont, ComposedKanjiKeepTheStrokesOfTheirSources) {
+  struct Case {
+    char32_t kanji, source;
+    int x0, y0, x1, y1;
+  };
+  const Case cases[] = {
+      {U'錮', U'鋼', 0, 0, 10, 31},   // 金
+      {U'釉', U'釈', 0, 0, 11, 31},   // 釆
+      {U'頌', U'頒', 12, 0, 29, 31},  // 頁
+      {U'頌', U'頒', 0, 19, 14, 31},  // 八
+      {U'貪', U'貧', 0, 0, 29, 17},   // 貝
+      {U'茉', U'茶', 0, 25, 29, 31},  // 艹
+      {U'麒', U'麟', 0, 0, 13, 31},   // 鹿
+  };
+  const qv::CodePointFont& font = *qv::FontChain::GetBuiltinFont();
+  const auto strokes = [&](char32_t cp) {
+    std::multiset<std::array<int, 4>> out;
+    const auto glyph = font.GetGlyph(cp);
+    if (!glyph) return out;
+    for (std::uint32_t i = 0; i < glyph->segmentCount; ++i) {
+      const qv::Segment2i& s = glyph->segments[i];
+      out.insert(std::make_pair(s.x1, s.y1) < std::make_pair(s.x2, s.y2)
+                     ? std::array<int, 4>{s.x1, s.y1, s.x2, s.y2}
+                     : std::array<int, 4>{s.x2, s.y2, s.x1, s.y1});
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.kanji));
+    std::multiset<std::array<int, 4>> part;
+    for (const auto& s : strokes(c.source))
+      if (std::min(s[0], s[2]) >= c.x0 && std::max(s[0], s[2]) <= c.x1 &&
+          std::min(s[1], s[3]) >= c.y0 && std::max(s[1], s[3]) <= c.y1)
+        part.insert(s);
+    ASSERT_FALSE(part.empty());
+    const auto glyph = strokes(c.kanji);
+    EXPECT_TRUE(std::includes(glyph.begin(), glyph.end(), part.begin(), part.end()));
+    EXPECT_GT(glyph.size(), part.size()) << "the other part is missing";
+  }
 }
 
 }  // namespace

@@ -321,6 +321,7 @@ TEST(ShiftJisToUtf8, IllFormedInput) {
       {"ab\x80\xA0\xFD\xFE\xFF", "ab?????", 5, 2},  // single bytes that are nothing
       {"\x82\xA0\x82", "\u3042?", 1, 2},            // a lead byte at the end
       {"\x87\x90", "?", 1, 0},                      // a row 13 copy of a row 2 symbol
+      {"\x86\xA1\x86\xDF", "??", 2, 0},             // row 12: half-width kana only as bytes
   };
   for (const Case& c : cases) {
     qv::Utf8Conversion r{};

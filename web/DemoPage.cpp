@@ -10,19 +10,18 @@
 
 #include "Camera.h"
 #include "PageText.h"
+#include "qv/FontChain.h"
 #include "qv/GlRenderer.h"
 #include "qv/TextBlock.h"
-#include "qv/VelDefaultFont.h"
-#include "qv/VelException.h"
 
 namespace {
 
 struct Page {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::string error;
+  std::string utf8;
   qvweb::PageText text;
   qv::TextBlockOptions options;
-  qv::TextBlock block;
   qvweb::View view;
   qv::GlRenderer::StrokeStyle style;
   std::unique_ptr<qv::GlRenderer> renderer;
@@ -33,23 +32,16 @@ Page& ThePage() {
   return page;
 }
 
-// Lays the current text out; an error is the current text's and goes with it.
-void LayOut(Page& page) {
-  page.error.clear();
-  try {
-    page.block = qv::TextBlock(page.text.shiftJis, page.options);
-  } catch (const qv::VelException& e) {
-    page.error = e.message;
-    page.block = qv::TextBlock();
-  }
-}
+// Lays the current text out by code point: what the font lacks is drawn as
+// '?' and counted, never an error.
+void LayOut(Page& page) { page.text = qvweb::LayOutPageText(page.utf8, page.options); }
 
 }  // namespace
 
 extern "C" {
 
 /// Makes a WebGL 2 context on the canvas named by selector (for example
-/// "#canvas") and loads the built-in font. 1 on success; otherwise
+/// "#canvas") and makes the built-in font. 1 on success; otherwise
 /// demo_error() says why.
 EMSCRIPTEN_KEEPALIVE int demo_start(const char* selector) {
   Page& page = ThePage();
@@ -67,10 +59,8 @@ EMSCRIPTEN_KEEPALIVE int demo_start(const char* selector) {
     return 0;
   }
   emscripten_webgl_make_context_current(page.context);
-  if (!qv::VelDefaultFont::Initialize()) {
-    page.error = "the built-in font does not load";
-    return 0;
-  }
+  // The built-in font is made once, here rather than at the first text.
+  (void)qv::FontChain::GetBuiltinFont();
   // WebGL's functions are linked: the renderer needs no loader here.
   page.renderer = std::make_unique<qv::GlRenderer>(nullptr);
   if (!page.renderer->IsReady()) {
@@ -86,7 +76,7 @@ EMSCRIPTEN_KEEPALIVE const char* demo_error() { return ThePage().error.c_str(); 
 /// Sets the text (UTF-8). Returns how many characters were replaced by '?'.
 EMSCRIPTEN_KEEPALIVE int demo_set_text(const char* utf8) {
   Page& page = ThePage();
-  page.text = qvweb::PreparePageText(utf8);
+  page.utf8 = utf8;
   LayOut(page);
   return static_cast<int>(page.text.replaced);
 }
@@ -127,11 +117,11 @@ EMSCRIPTEN_KEEPALIVE void demo_set_view(float turnX, float turnY, float pixelsPe
 }
 
 /// The laid-out text's extent in font units.
-EMSCRIPTEN_KEEPALIVE float demo_text_width() { return ThePage().block.GetWidth(); }
-EMSCRIPTEN_KEEPALIVE float demo_text_height() { return ThePage().block.GetHeight(); }
+EMSCRIPTEN_KEEPALIVE float demo_text_width() { return ThePage().text.block.GetWidth(); }
+EMSCRIPTEN_KEEPALIVE float demo_text_height() { return ThePage().text.block.GetHeight(); }
 /// Its number of lines (columns when vertical).
 EMSCRIPTEN_KEEPALIVE int demo_line_count() {
-  return static_cast<int>(ThePage().block.GetLineCount());
+  return static_cast<int>(ThePage().text.block.GetLineCount());
 }
 
 /// Draws one frame on a drawing buffer of width x height pixels over the
@@ -142,10 +132,10 @@ EMSCRIPTEN_KEEPALIVE void demo_draw(int width, int height, float r, float g, flo
   glViewport(0, 0, width, height);
   glClearColor(r, g, b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  const qv::Mat4 mvp =
-      qvweb::TextToClip(page.view, width, height, page.block.GetWidth(), page.block.GetHeight());
+  const qv::Mat4 mvp = qvweb::TextToClip(page.view, width, height, page.text.block.GetWidth(),
+                                         page.text.block.GetHeight());
   page.renderer->Begin(width, height);
-  page.renderer->Add(page.block, mvp, page.style);
+  page.renderer->Add(page.text.block, mvp, page.style);
   page.renderer->End();
 }
 

@@ -1,52 +1,26 @@
 #include "PageText.h"
 
-#include <map>
-
-#include "qv/Utf8.h"
-#include "qv/VelException.h"
-#include "qv/VelString.h"
+#include "qv/FontChain.h"
+#include "text/Utf8Decode.h"
+#include "text/Utf8Encode.h"
 
 namespace qvweb {
-namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Whether the default font lays out the converted character, remembered per
-// character: a text repeats most of its characters.
-bool HasGlyph(const std::string& shiftJis, std::map<std::string, bool>& known) {
-  const auto it = known.find(shiftJis);
-  if (it != known.end()) return it->second;
-  bool ok = true;
-  try {
-    const qv::VelString probe(shiftJis);
-  } catch (const qv::VelException&) {
-    ok = false;
-  }
-  known.emplace(shiftJis, ok);
-  return ok;
-}
-
-}  // namespace
-
-PageText PreparePageText(std::string_view utf8) {
+PageText LayOutPageText(std::string_view utf8, const qv::TextBlockOptions& options) {
   PageText text;
-  std::map<std::string, bool> known;
-  std::string converted;
-  for (std::size_t begin = 0; begin < utf8.size();) {
-    // One character: a lead byte and the continuation bytes after it (an
-    // ill-formed piece is replaced by the conversion and counted the same).
-    std::size_t end = begin + 1;
-    while (end < utf8.size() && IsContinuation(static_cast<unsigned char>(utf8[end]))) ++end;
-    const std::string_view piece = utf8.substr(begin, end - begin);
-    begin = end;
-    const qv::Utf8Conversion r = qv::ConvertUtf8ToShiftJis(piece, converted);
-    if (converted == std::string_view("\0", 1)) continue;  // would end the text
-    if (r.replaced == 0 && HasGlyph(converted, known)) {
-      text.shiftJis += converted;
-      continue;
-    }
-    ++text.replaced;
-    text.shiftJis += '?';
+  const qv::FontChain chain;
+  text.block = qv::TextBlock::FromUtf8(utf8, options, chain);
+  text.replaced = text.block.GetReplacedCount();
+  // The text's own character at each replacement (a tab's two spaces are
+  // never replaced, so each offset comes once).
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+  for (std::uint32_t i = 0; i < text.block.GetGlyphCount(); ++i) {
+    const qv::PlacedGlyph& g = text.block.GetGlyph(i);
+    if (g.codePoint != chain.GetReplacement()) continue;
+    const qv::detail::Utf8Sequence s = qv::detail::DecodeUtf8(bytes, utf8.size(), g.byteOffset);
+    if (s.valid && s.codePoint == chain.GetReplacement()) continue;  // the text's own '?'
+    std::string piece;
+    qv::detail::AppendUtf8(s.valid ? s.codePoint : U'\uFFFD', piece);
     if (text.missing.find(piece) == std::string::npos) text.missing += piece;
   }
   return text;

@@ -3,20 +3,24 @@
 #include <string>
 #include <string_view>
 
+#include "qv/TextBlock.h"
+
 namespace qvweb {
 
-/// The text box's UTF-8 made ready for layout: every character the built-in
-/// font cannot draw (no Shift_JIS form, or no glyph) becomes '?'.
+/// The text box's UTF-8 laid out by code point with the built-in font:
+/// every character the font cannot draw, nor a substitute for it, is drawn
+/// as '?'.
 struct PageText {
-  std::string shiftJis;
+  qv::TextBlock block;
   /// Characters replaced, counted each time they occur.
   unsigned replaced = 0;
-  /// The replaced characters, each once, in UTF-8, in order of appearance.
+  /// The replaced characters, each once, in UTF-8, in order of appearance
+  /// (U+FFFD for ill-formed bytes).
   std::string missing;
 };
 
-/// Converts utf8 with the default font, which must be initialized. Throws
-/// only std::bad_alloc.
-PageText PreparePageText(std::string_view utf8);
+/// Lays utf8 out with options (qv::TextBlock::FromUtf8). Throws only
+/// std::bad_alloc.
+PageText LayOutPageText(std::string_view utf8, const qv::TextBlockOptions& options);
 
 }  // namespace qvweb

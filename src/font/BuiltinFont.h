@@ -17,5 +17,10 @@ extern const char* const kBuiltinFontLines[];
 extern const std::size_t kBuiltinExtraLinesCount;
 extern const std::size_t kBuiltinExtraLinesBytes;
 extern const char* const kBuiltinExtraLines[];
+// The Jōyō and Jinmeiyō kanji the font text lacks, composed from its own
+// kanji (data/stroke-font-kanji.txt), likewise.
+extern const std::size_t kBuiltinKanjiLinesCount;
+extern const std::size_t kBuiltinKanjiLinesBytes;
+extern const char* const kBuiltinKanjiLines[];
 
 }  // namespace qv::detail

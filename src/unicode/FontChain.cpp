@@ -16,12 +16,13 @@ std::shared_ptr<const CodePointFont> Checked(std::shared_ptr<const CodePointFont
   return font;
 }
 
-// The built-in font's text and the extra glyphs' text, read as one font
-// file: the coded glyphs through the built-in map, then the glyphs keyed by
-// code point.
+// The built-in font's text and the texts of the glyphs keyed by code point
+// it adds, read as one font file: the coded glyphs through the built-in
+// map, then the others.
 std::shared_ptr<const CodePointFont> MakeBuiltinFont() {
   std::string text;
-  text.reserve(detail::kBuiltinFontLinesBytes + detail::kBuiltinExtraLinesBytes);
+  text.reserve(detail::kBuiltinFontLinesBytes + detail::kBuiltinExtraLinesBytes +
+               detail::kBuiltinKanjiLinesBytes);
   const auto append = [&](const char* const* lines, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
       text.append(lines[i]);
@@ -30,6 +31,7 @@ std::shared_ptr<const CodePointFont> MakeBuiltinFont() {
   };
   append(detail::kBuiltinFontLines, detail::kBuiltinFontLinesCount);
   append(detail::kBuiltinExtraLines, detail::kBuiltinExtraLinesCount);
+  append(detail::kBuiltinKanjiLines, detail::kBuiltinKanjiLinesCount);
   auto font = std::make_shared<CodePointFont>();
   font->Load(std::string_view(text));
   return font;

@@ -562,6 +562,13 @@ def main():
         check(canvas.all_lit(), "missing: nothing is drawn")
         print("browser: missing characters ok")
 
+        report, canvas = run_case(server, args.out_dir, "past-shift-jis",
+                                  {"text": "\u00e9 \u00df \u20ac \U00020B9F \u0152", "wrap": 0})
+        check(report["replaced"] == 0 and report["missing"] == "",
+              f"past Shift_JIS: replaced {report['replaced']} ({report['missing']!r}), expected 0")
+        check(canvas.all_lit(), "past Shift_JIS: nothing is drawn")
+        print("browser: characters past Shift_JIS ok")
+
         report, canvas = run_case(server, args.out_dir, "turned",
                                   {"text": text, "zoom": 3, "lw": 2, "wrap": 0, "turny": 50})
         lit = canvas.all_lit()

@@ -18,19 +18,24 @@ class PageTest : public testing::Test {
 
 TEST_F(PageTest, TextReplacesAndCountsWhatTheFontCannotDraw) {
   // A, an emoji, B, a hangul syllable, a control character (no glyph), C, the
-  // emoji again, NUL (dropped), a line break and a kanji.
+  // emoji again, an ill-formed byte, a line break and a kanji.
   const std::string_view utf8(
       "A\xF0\x9F\x98\x80"
       "B\xED\x95\x9C\x01"
-      "C\xF0\x9F\x98\x80\0\n\xE6\xBC\xA2",
+      "C\xF0\x9F\x98\x80\xFF\n\xE6\xBC\xA2",
       20);
-  const qvweb::PageText t = qvweb::PreparePageText(utf8);
-  EXPECT_EQ(t.shiftJis, "A?B??C?\n\x8A\xBF");
-  EXPECT_EQ(t.replaced, 4u);
-  EXPECT_EQ(t.missing, "\xF0\x9F\x98\x80\xED\x95\x9C\x01");
-  const qvweb::PageText clean = qvweb::PreparePageText("\xE6\xBC\xA2\xE5\xAD\x97 ok");
+  const qvweb::PageText t = qvweb::LayOutPageText(utf8, qv::TextBlockOptions{});
+  EXPECT_EQ(t.replaced, 5u);
+  EXPECT_EQ(t.missing, "\xF0\x9F\x98\x80\xED\x95\x9C\x01\xEF\xBF\xBD");
+  EXPECT_EQ(t.block.GetLineCount(), 2u);
+  EXPECT_EQ(t.block.GetGlyphCount(), 9u);
+  // Past Shift_JIS: Latin-1, the euro sign, Latin Extended-A and a Jōyō
+  // kanji by its substitute all draw; a '?' of the text is no replacement.
+  const qvweb::PageText clean = qvweb::LayOutPageText(
+      "\xC3\xA9 \xC3\x9F \xE2\x82\xAC \xF0\xA0\xAE\x9F \xC5\x92 ?", qv::TextBlockOptions{});
   EXPECT_EQ(clean.replaced, 0u);
   EXPECT_EQ(clean.missing, "");
+  EXPECT_EQ(clean.block.GetSubstitutedCount(), 1u);
 }
 
 // Where m takes (x, y, 0) in normalized device coordinates.
