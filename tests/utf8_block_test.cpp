@@ -182,15 +182,53 @@ TEST(Utf8Block, Latin1TakesTheFontsLatin1GlyphsAndJisSignsTheirJisGlyphs) {
 }
 
 TEST(Utf8Block, Latin1PlacesHoldingOtherCharactersAreNotTakenForTheirPlace) {
-  // 1A24 draws the euro sign, 1A3D the oe ligature...: ¤ and ½ have no glyph
-  // there, and € Š š ž Œ œ Ÿ draw under their own code points.
-  const qv::TextBlock others =
-      qv::TextBlock::FromUtf8("\xC2\xA4\xC2\xA6\xC2\xB8\xC2\xBC\xC2\xBD\xC2\xBE", Options());
-  EXPECT_EQ(others.GetReplacedCount(), 6u);
+  // 1A24 draws the euro sign, 1A3D the oe ligature...: ¤ ¦ ¸ ¼ ½ ¾ take
+  // their own glyphs from the extra glyphs, and € Š š ž Œ œ Ÿ draw under
+  // their own code points.
+  const std::string utf8 = "\xC2\xA4\xC2\xA6\xC2\xB8\xC2\xBC\xC2\xBD\xC2\xBE";
+  const qv::TextBlock others = qv::TextBlock::FromUtf8(utf8, Options());
+  EXPECT_EQ(others.GetReplacedCount(), 0u);
+  EXPECT_EQ(others.GetSubstitutedCount(), 0u);
+  EXPECT_EQ(Glyphs(others), (std::vector<Expected>{{0xA4, 0, 0, 2},
+                                                   {0xA6, 0, 2, 20},
+                                                   {0xB8, 0, 4, 38},
+                                                   {0xBC, 0, 6, 56},
+                                                   {0xBD, 0, 8, 74},
+                                                   {0xBE, 0, 10, 92}}));
+  // Not one of them draws the glyph of its 1A20-1A7F place.
+  qv::CodePointFont extra;
+  ASSERT_TRUE(extra.Load(QVSTROKE_EXTRA_FONT_TEXT));
+  const qv::CodePointFont& builtin = *qv::FontChain::GetBuiltinFont();
+  for (const char32_t cp : std::u32string_view(U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE")) {
+    const auto mine = builtin.GetGlyph(cp);
+    const auto theirs = extra.GetGlyph(cp);
+    ASSERT_TRUE(mine && theirs) << std::hex << cp;
+    EXPECT_NE(mine->code, 0x1A20 + static_cast<std::int32_t>(cp - 0xA0)) << std::hex << cp;
+    EXPECT_EQ(std::vector<qv::Segment2i>(mine->segments, mine->segments + mine->segmentCount),
+              std::vector<qv::Segment2i>(theirs->segments, theirs->segments + theirs->segmentCount))
+        << std::hex << cp;
+  }
+  // The font file alone, through the same map, draws none of the six: its
+  // glyphs at their places are other letters.
+  const qv::CodePointFont plain(qvtest::BuiltinFont());
+  for (const char32_t cp : std::u32string_view(U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE"))
+    EXPECT_FALSE(plain.HasGlyph(cp)) << std::hex << cp;
+  EXPECT_TRUE(plain.HasGlyph(0xA5));
   const qv::TextBlock own = qv::TextBlock::FromUtf8(
       "\xE2\x82\xAC\xC5\xA0\xC5\xA1\xC5\xBE\xC5\x92\xC5\x93\xC5\xB8", Options());
   EXPECT_EQ(own.GetReplacedCount(), 0u);
   EXPECT_EQ(own.GetGlyphCount(), 7u);
+}
+
+TEST(Utf8Block, EveryLatin1CharacterIsDrawnAsItself) {
+  std::string utf8;
+  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp) qv::detail::AppendUtf8(cp, utf8);
+  const qv::TextBlock block = qv::TextBlock::FromUtf8(utf8, Options());
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
+  EXPECT_EQ(block.GetSubstitutedCount(), 0u);
+  EXPECT_EQ(block.GetFirstReplacedOffset(), std::string_view::npos);
+  ASSERT_EQ(block.GetGlyphCount(), 96u);
+  for (std::uint32_t i = 0; i < 96; ++i) EXPECT_EQ(block.GetGlyph(i).codePoint, 0xA0 + i) << i;
 }
 
 // ---- canonical equivalence -------------------------------------------------
@@ -763,17 +801,18 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     EXPECT_EQ(block.GetWidth(), expected.GetWidth()) << std::hex << cp;
     checked.push_back(cp);
   }
-  // And Latin-1 past that: every code point but ¤ ¦ ¸ ¼ ½ ¾, whose places
-  // in 1A20-1A7F hold € Š ž Œ œ Ÿ (´'s holds š, and ´ has its JIS glyph);
-  // then exactly the extra glyphs, as their data file draws them.
-  const std::u32string notDrawn = U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE";
-  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp)
-    EXPECT_EQ(font.HasGlyph(cp), notDrawn.find(cp) == std::u32string::npos) << std::hex << cp;
+  // And Latin-1 past that: every code point, ¤ ¦ ¸ ¼ ½ ¾ (whose places in
+  // 1A20-1A7F hold € Š ž Œ œ Ÿ; ´'s holds š, and ´ has its JIS glyph) from
+  // the extra glyphs; then exactly the extra glyphs, as their data file
+  // draws them.
+  const std::u32string fromExtra = U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE";
+  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp) EXPECT_TRUE(font.HasGlyph(cp)) << std::hex << cp;
   qv::CodePointFont extra;
   ASSERT_TRUE(extra.Load(QVSTROKE_EXTRA_FONT_TEXT));
+  for (const char32_t cp : fromExtra) EXPECT_TRUE(extra.HasGlyph(cp)) << std::hex << cp;
   for (const char32_t cp : font.GetCodePoints()) {
-    if (std::binary_search(checked.begin(), checked.end(), cp) || (cp >= 0xA0 && cp <= 0xFF))
-      continue;
+    const bool latin1Place = cp >= 0xA0 && cp <= 0xFF && fromExtra.find(cp) == std::u32string::npos;
+    if (std::binary_search(checked.begin(), checked.end(), cp) || latin1Place) continue;
     const auto mine = font.GetGlyph(cp);
     const auto theirs = kanji.HasGlyph(cp) ? kanji.GetGlyph(cp) : extra.GetGlyph(cp);
     ASSERT_TRUE(theirs.has_value()) << std::hex << cp;
@@ -785,7 +824,7 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
   const auto latin1Checked = std::count_if(checked.begin(), checked.end(),
                                            [](char32_t cp) { return cp >= 0xA0 && cp <= 0xFF; });
   EXPECT_EQ(font.GetGlyphCount(), checked.size() +
-                                      (0x100 - 0xA0 - latin1Checked - notDrawn.size()) +
+                                      (0x100 - 0xA0 - latin1Checked - fromExtra.size()) +
                                       extra.GetGlyphCount() + kanji.GetGlyphCount());
 }
 
