@@ -1,8 +1,9 @@
 // Lays out arbitrary bytes as UTF-8 text blocks with arbitrary options and
 // checks, against a decoding of the bytes done here (UTF-8, then NFC), that
-// every character appears once, in order, as a glyph, a replacement, a line
-// break or a character that draws nothing (or is a space dropped at a wrap);
-// that the counts of replacements are right; that no line range overlaps
+// every character appears once, in order, as a glyph, a substitute, a
+// replacement, a line break or a character that draws nothing (or is a space
+// dropped at a wrap); that the counts of replacements and substitutes are
+// right; that no line range overlaps
 // another; that wrapped lines keep within the limit; and that a text with a
 // Shift_JIS conversion lays out exactly as that conversion does.
 //
@@ -23,6 +24,7 @@
 #include "qv/VelFontMap.h"
 #include "text/Utf8Decode.h"
 #include "unicode/Normalization.h"
+#include "unicode/Substitutes.h"
 
 namespace {
 
@@ -71,15 +73,23 @@ std::vector<qv::detail::NfcChar> AsWritten(const std::string& text) {
   return chars;
 }
 
-// The characters as the block takes them: NFC in text order, and where NFC
-// splits one character of the text into several, the text's own characters
-// for those bytes.
+// The characters as the block takes them: NFC in text order, but CJK
+// compatibility ideographs kept, and where NFC splits one character of the
+// text into several, the text's own characters for those bytes.
 std::vector<qv::detail::NfcChar> Decode(const std::string& text) {
   const std::vector<qv::detail::NfcChar> written = AsWritten(text);
   std::vector<qv::detail::NfcChar> chars = written;
   qv::detail::NormalizeNfc(chars);
   std::stable_sort(chars.begin(), chars.end(),
                    [](const auto& a, const auto& b) { return a.offset < b.offset; });
+  // A CJK compatibility ideograph stays itself.
+  for (qv::detail::NfcChar& c : chars) {
+    const auto w = std::lower_bound(written.begin(), written.end(), c.offset,
+                                    [](const auto& x, std::uint32_t at) { return x.offset < at; });
+    if (w != written.end() && w->offset == c.offset &&
+        ((w->cp >= 0xF900 && w->cp <= 0xFAFF) || (w->cp >= 0x2F800 && w->cp <= 0x2FA1F)))
+      c.cp = w->cp;
+  }
   std::vector<qv::detail::NfcChar> out;
   for (std::size_t i = 0; i < chars.size();) {
     std::size_t j = i + 1;
@@ -175,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // draw, one by one (a tab two spaces).
   std::uint32_t g = 0;
   std::uint32_t replaced = 0;
+  std::uint32_t substituted = 0;
   std::size_t firstReplaced = std::string_view::npos;
   std::size_t breaks = 0;
   for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -197,10 +208,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const qv::PlacedGlyph& p = block.GetGlyph(g);
       QV_FUZZ_CHECK(p.byteOffset == at && static_cast<long>(p.line) == owner[at]);
       const char32_t want = cp == '\t' ? U' ' : cp;
+      const std::u32string_view forms = qv::detail::SubstituteCandidates(cp);
       if (p.codePoint == want) {
         QV_FUZZ_CHECK(font.HasGlyph(want));
+      } else if (std::find(forms.begin(), forms.end(), p.codePoint) != forms.end()) {
+        // The first form the font draws, in place of a character it lacks.
+        QV_FUZZ_CHECK(!font.HasGlyph(cp) && font.HasGlyph(p.codePoint));
+        for (const char32_t f : forms.substr(0, forms.find(p.codePoint)))
+          QV_FUZZ_CHECK(!font.HasGlyph(f));
+        ++substituted;
       } else if (IsStandInSpace(cp)) {
         QV_FUZZ_CHECK(p.codePoint == U' ' || p.codePoint == 0xA0);
+        ++substituted;
       } else {
         QV_FUZZ_CHECK(p.codePoint == U'?' && (cp == kIllFormed || !font.HasGlyph(cp)));
         if (replaced++ == 0) firstReplaced = at;
@@ -211,6 +230,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Ill-formed subparts NFC leaves alone, so the count is the conversion's.
   QV_FUZZ_CHECK(block.GetReplacedCount() == replaced);
   QV_FUZZ_CHECK(block.GetFirstReplacedOffset() == firstReplaced);
+  QV_FUZZ_CHECK(block.GetSubstitutedCount() == substituted);
   if (!text.empty()) QV_FUZZ_CHECK(block.GetLineCount() >= breaks + 1);
 
   // Wrapped horizontal lines from the start: the pen past the last glyph

@@ -3,7 +3,9 @@
 
 The glyphs are Latin Extended-A (U+0100-U+017F, all 128) and the euro sign
 and punctuation of European text that JIS X 0208 lacks (U+20AC, U+2013,
-U+201A, U+201E, U+2039, U+203A, U+2022, U+2122). They are built from the
+U+201A, U+201E, U+2039, U+203A, U+2022, U+2122), and the six Latin-1
+characters whose places in the font's codes 1A20-1A7F hold other letters
+(U+00A4, U+00A6, U+00B8, U+00BC, U+00BD, U+00BE). They are built from the
 built-in font's own strokes (data/stroke-font.txt) so that they share its
 cell, stroke weight, x-height, cap height and sidebearings:
 
@@ -16,7 +18,10 @@ cell, stroke weight, x-height, cap height and sidebearings:
 - the 20 letters that do not decompose are drawn, from their relatives'
   strokes where that is what they are (D with a bar, I and J...);
 - where the font already draws a character (at 1A20-1A7F) its glyph is
-  taken as it is.
+  taken as it is;
+- ¤ is a ring with four spurs, ¦ the bar broken, ¸ the cedilla of Ç alone,
+  and ¼ ½ ¾ the font's superscript digits (a 4 scaled to their size) about
+  the font's slash.
 
 Usage:
   make-extra-glyphs.py            write data/stroke-font-extra.txt
@@ -420,7 +425,44 @@ def drawn(font):
         # ™ a small T and M at the cap height
         0x2122: path((0, 28), (6, 28)) + path((3, 28), (3, 20)) + path((8, 20), (8, 28), (11, 23), (14, 28), (14, 20)),
     }
+    glyphs.update(latin1_signs(font))
     return glyphs
+
+
+def small_digit(font, d):
+    """A digit at the size of the font's superscripts (X 1-8, Y 17-29): the
+    font's own superscript where it has one, otherwise the digit scaled to
+    that box."""
+    if d in "123":
+        return font.latin1("¹²³"[int(d) - 1])
+    glyph = font.char(d)
+    return [tuple((1 + int(x * 7 / 14 + 0.5), 17 + int((y - 3) * 12 / 25 + 0.5)) for x, y in s) for s in glyph]
+
+
+def fraction(font, numerator, denominator):
+    """A vulgar fraction: the small numerator up at the left, the small
+    denominator on the baseline at the right, the font's slash between them."""
+    return (shift(small_digit(font, numerator), -1, -1) + font.char("/")
+            + shift(small_digit(font, denominator), 6, -14))
+
+
+def latin1_signs(font):
+    """The Latin-1 characters whose places in 1A20-1A7F hold other letters."""
+    return {
+        # ¤ a small ring (the octagon of the bullet) with a short diagonal
+        # spur out of the middle of each slanted side (which it splits, so
+        # that ring and spur meet at a stroke's end)
+        0x00A4: path((5, 12), (9, 12), (10, 13), (11, 14), (11, 18), (10, 19), (9, 20), (5, 20), (4, 19), (3, 18),
+                     (3, 14), (4, 13), (5, 12))
+        + path((4, 13), (1, 10)) + path((10, 13), (13, 10)) + path((10, 19), (13, 22)) + path((4, 19), (1, 22)),
+        # ¦ the vertical bar broken in the middle
+        0x00A6: path((7, 1), (7, 13)) + path((7, 18), (7, 30)),
+        # ¸ the cedilla of Ç alone, where it hangs under the letter
+        0x00B8: CEDILLA,
+        0x00BC: fraction(font, "1", "4"),  # ¼
+        0x00BD: fraction(font, "1", "2"),  # ½
+        0x00BE: fraction(font, "3", "4"),  # ¾
+    }
 
 
 # Characters the font already draws (at 1A20-1A7F), taken as they are.
@@ -442,6 +484,7 @@ def canonical_decompositions():
 
 NOT_DECOMPOSING = "ĐđĦħıĲĳĸĿŀŁłŉŊŋŒœŦŧſ"
 SIGNS = [0x20AC, 0x2013, 0x201A, 0x201E, 0x2039, 0x203A, 0x2022, 0x2122]
+LATIN1_SIGNS = [0x00A4, 0x00A6, 0x00B8, 0x00BC, 0x00BD, 0x00BE]  # ¤ ¦ ¸ ¼ ½ ¾
 
 
 def build(font):
@@ -461,14 +504,15 @@ def build(font):
             glyphs[cp] = compose(font, chr(base), MARK_NAMES[mark])
         else:
             glyphs[cp] = own[cp]
-    for cp in SIGNS:
+    for cp in SIGNS + LATIN1_SIGNS:
         glyphs[cp] = own[cp]
     return glyphs
 
 
 HEADER = """\
 * Built-in glyphs keyed by code point: Latin Extended-A (U+0100-U+017F)
-* and the euro sign and European punctuation that JIS X 0208 lacks.
+* and the euro sign and European punctuation that JIS X 0208 lacks,
+* and the Latin-1 signs whose places in 1A20-1A7F hold other letters.
 * Written by scripts/make-extra-glyphs.py from the strokes of
 * data/stroke-font.txt; do not edit, run the script.
 * Record: U+code,advance, space, script, space. Cell 30 x 32.

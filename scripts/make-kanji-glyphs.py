@@ -7,7 +7,7 @@ in one part of its cell, or a whole glyph fitted into a box.
 
   錮  金 of 鋼, and 固 where 鋼 has 岡
   釉  釆 of 釈, and 由 fitted to the right
-  頌  公 narrowed to the left, and 頁 of 頃
+  頌  頒 with 公's 厶 where it has 刀 (頒 is 八 over 刀 beside 頁)
   貪  今 fitted above the 貝 of 貧
   茉  艹 of 茶 above 末
   菫  the 菫 of 勤, widened to the cell (its last stroke level, as it is alone)
@@ -103,11 +103,14 @@ def fit(segments, x0, x1, y0, y1):
 
 def build(font):
     g = font.glyph
+    mu = part(g("公"), lambda s: min(s[0], s[2]) >= 3 and max(s[0], s[2]) <= 24
+              and max(s[1], s[3]) <= 19)
     kin = [(0, 4, 13, 4) if s == (13, 7, 0, 4) else s for s in left_of(g("勤"), 13)]
     glyphs = {
         "錮": left_of(g("鋼"), 10) + fit(g("固"), 12, 28, 2, 28),
         "釉": left_of(g("釈"), 11) + fit(g("由"), 15, 28, 2, 28),
-        "頌": fit(g("公"), 0, 12, 2, 28) + right_of(g("頃"), 11),
+        # 頒 is 八 over 刀 beside 頁, 公 八 over 厶: 厶 takes 刀's place.
+        "頌": above(left_of(g("頒"), 14), 19) + fit(mu, 1, 11, 3, 17) + right_of(g("頒"), 12),
         "貪": fit(g("今"), 2, 27, 19, 30) + below(g("貧"), 17),
         "茉": above(g("茶"), 25) + fit(g("末"), 1, 27, 2, 23),
         "菫": fit(kin, 1, 28, 2, 30),
@@ -149,12 +152,13 @@ def render_file(glyphs):
 def draw_chart(font, glyphs, path_):
     """Each glyph, then the built-in glyphs it is made of, a row per glyph,
     6 pixels per unit."""
-    sources = {"錮": "鋼固", "釉": "釈由", "頌": "公頃", "貪": "今貧", "茉": "茶末", "菫": "勤",
+    sources = {"錮": "鋼固", "釉": "釈由", "頌": "頒公", "貪": "今貧", "茉": "茶末", "菫": "勤",
                "麒": "麟其", "黎": "犂黍"}
     scale, cell = 6, 32 * 6
     rows = [[glyphs[cp]] + [[((a, b), (c, d)) for a, b, c, d in font.glyph(s)]
                             for s in sources[chr(cp)]] for cp in sorted(glyphs)]
-    width, height = 3 * cell + 1, len(rows) * cell + 1
+    columns = max(len(row) for row in rows)
+    width, height = columns * cell + 1, len(rows) * cell + 1
     pixels = [[255] * width for _ in range(height)]
     for r, row in enumerate(rows):
         for c, segments in enumerate(row):
@@ -168,7 +172,7 @@ def draw_chart(font, glyphs, path_):
                         for dy in (0, 1):
                             pixels[y + dy][x + dx] = 0
     for y in range(height):
-        for c in range(4):
+        for c in range(columns + 1):
             pixels[y][min(c * cell, width - 1)] = 160
     extra.write_png(path_, width, height, [bytes(row) for row in pixels])
 

@@ -4,7 +4,8 @@ place of a character a font lacks, and tests/data/joyo-jinmeiyo.txt, the
 Jōyō and Jinmeiyō kanji with the form the built-in font draws each with.
 Reads Debian's unicode-data (UnicodeData.txt, Unihan_OtherMappings.txt,
 Unihan_Variants.txt), the library's JIS X 0208 mapping
-(data/jis0208-unicode.txt) and the built-in font (data/stroke-font.txt).
+(data/jis0208-unicode.txt) and the built-in font (data/stroke-font.txt, and
+the kanji composed for it, data/stroke-font-kanji.txt).
 
 Run by hand from the top of the source tree (scripts/deps.sh unicode-data on
 a fresh machine); the build never runs it and uses the committed output.
@@ -67,7 +68,8 @@ def code(field):
 
 def read_font():
     """The code points the built-in font draws kanji for: JIS X 0208
-    through the library's mapping, where the font has a glyph."""
+    through the library's mapping, where the font has a glyph, and the
+    kanji that data/stroke-font-kanji.txt keys by code point."""
     keys = set()
     with open("data/stroke-font.txt", "rb") as f:
         for line in f:
@@ -85,6 +87,10 @@ def read_font():
             cp, _sjis, jis = line.split()[:3]
             if int(jis, 16) in keys:
                 drawn.add(int(cp, 16))
+    with open("data/stroke-font-kanji.txt", "rb") as f:
+        for line in f:
+            if line.startswith(b"U+"):
+                drawn.add(int(line[2:].split(b",")[0], 16))
     return drawn
 
 
@@ -163,8 +169,9 @@ def main():
           ", ".join(f"{name} {sum(any(f in drawn for f in s.get(cp, [])) for cp in no_sjis)}"
                     for name, s in sources.items()))
     missing = [cp for cp in joyo + jinmeiyo if form_of(cp) is None]
-    print(f"listed kanji the built-in font cannot draw ({len(missing)}): " +
-          "".join(chr(cp) for cp in missing))
+    if missing:
+        sys.exit("make-substitute-table: listed kanji the built-in font cannot draw: " +
+                 "".join(chr(cp) for cp in missing))
 
     ucd.write_or_check(TABLE, ucd.cpp_file(
         "scripts/make-substitute-table.py",
@@ -176,13 +183,11 @@ def main():
     lines = ["# The 2,136 Jōyō kanji (list joyo) and 863 Jinmeiyō kanji (list jinmeiyo)",
              "# of Unihan_OtherMappings.txt (kJoyoKanji, kJinmeiyoKanji), one a line:",
              "# code point, character, list, and the code point the built-in font draws",
-             "# it with (itself, or its first substitute the font has; - for none).",
+             "# it with (itself, or its first substitute the font has).",
              "# Made by scripts/make-substitute-table.py; do not edit."]
     for name, cps in (("joyo", joyo), ("jinmeiyo", jinmeiyo)):
         for cp in cps:
-            form = form_of(cp)
-            lines.append(f"U+{cp:04X} {chr(cp)} {name} " +
-                         (f"U+{form:04X}" if form is not None else "-"))
+            lines.append(f"U+{cp:04X} {chr(cp)} {name} U+{form_of(cp):04X}")
     ucd.write_or_check(LIST, "\n".join(lines) + "\n")
 
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -87,10 +88,18 @@ int Top(const Segments& segments) {
   return top;
 }
 
+int Bottom(const Segments& segments) {
+  int bottom = 99;
+  for (const qv::Segment2i& s : segments) bottom = std::min({bottom, s.y1, s.y2});
+  return bottom;
+}
+
 std::set<long> CoveredCodePoints() {
   std::set<long> cps;
   for (long cp = 0x100; cp <= 0x17F; ++cp) cps.insert(cp);
   for (long cp : {0x20AC, 0x2013, 0x201A, 0x201E, 0x2039, 0x203A, 0x2022, 0x2122}) cps.insert(cp);
+  // The Latin-1 characters whose places in 1A20-1A7F hold other letters.
+  for (long cp : {0xA4, 0xA6, 0xB8, 0xBC, 0xBD, 0xBE}) cps.insert(cp);
   return cps;
 }
 
@@ -181,6 +190,155 @@ TEST(ExtraGlyphs, MarksAboveRiseAboveTheBaseLetter) {
       }
     }
   }
+}
+
+// ---- the six Latin-1 signs whose places hold other letters ----------------
+
+// The segments of glyph whose ends all lie in [x0, x1] x [y0, y1].
+Segments Inside(const Segments& glyph, int x0, int x1, int y0, int y1) {
+  Segments out;
+  for (const qv::Segment2i& s : glyph) {
+    if (std::min(s.x1, s.x2) >= x0 && std::max(s.x1, s.x2) <= x1 && std::min(s.y1, s.y2) >= y0 &&
+        std::max(s.y1, s.y2) <= y1)
+      out.push_back(s);
+  }
+  return out;
+}
+
+Segments Shifted(Segments glyph, int dx, int dy) {
+  for (qv::Segment2i& s : glyph) s = {s.x1 + dx, s.y1 + dy, s.x2 + dx, s.y2 + dy};
+  return glyph;
+}
+
+// Glyph moved so that its lowest, leftmost ends sit at 0, 0.
+std::multiset<Stroke> Placed(const Segments& glyph) {
+  int x = 99, y = 99;
+  for (const qv::Segment2i& s : glyph) x = std::min({x, s.x1, s.x2}), y = std::min({y, s.y1, s.y2});
+  return Strokes(Shifted(glyph, -x, -y));
+}
+
+// The least distance between a point of segment s (sampled finely) and the
+// segment t.
+double Gap(const qv::Segment2i& s, const qv::Segment2i& t) {
+  double best = 1e9;
+  for (int i = 0; i <= 100; ++i) {
+    const double px = s.x1 + (s.x2 - s.x1) * i / 100.0, py = s.y1 + (s.y2 - s.y1) * i / 100.0;
+    const double dx = t.x2 - t.x1, dy = t.y2 - t.y1;
+    double u = ((px - t.x1) * dx + (py - t.y1) * dy) / (dx * dx + dy * dy);
+    u = std::clamp(u, 0.0, 1.0);
+    const double ex = t.x1 + u * dx - px, ey = t.y1 + u * dy - py;
+    best = std::min(best, std::sqrt(ex * ex + ey * ey));
+  }
+  return best;
+}
+
+TEST(ExtraGlyphs, CedillaIsTheMarkOfCCedillaWhereItHangs) {
+  // The strokes of Ç and ç below the letter (which they raise to start at
+  // Y 5): the mark alone, in place.
+  for (const std::int32_t code : {0x1A47, 0x1A67}) {
+    Segments mark;
+    for (const qv::Segment2i& s : BuiltinGlyph(code)) {
+      if (std::max(s.y1, s.y2) <= 5 && std::min(s.y1, s.y2) < 5) mark.push_back(s);
+    }
+    EXPECT_EQ(Strokes(Glyph(0xB8)), Strokes(mark)) << std::hex << code;
+  }
+}
+
+TEST(ExtraGlyphs, BrokenBarIsTheBarWithAGap) {
+  const Segments bar = BuiltinGlyph('|');
+  ASSERT_EQ(bar.size(), 1u);
+  const Segments broken = Glyph(0xA6);
+  ASSERT_EQ(broken.size(), 2u);
+  int low = 99, high = -1, length = 0;
+  for (const qv::Segment2i& s : broken) {
+    EXPECT_TRUE(s.x1 == bar[0].x1 && s.x2 == bar[0].x1) << "off the bar's line";
+    low = std::min({low, s.y1, s.y2});
+    high = std::max({high, s.y1, s.y2});
+    length += std::abs(s.y2 - s.y1);
+  }
+  EXPECT_EQ(low, std::min(bar[0].y1, bar[0].y2));
+  EXPECT_EQ(high, std::max(bar[0].y1, bar[0].y2));
+  // The gap is in the middle, at least four units.
+  EXPECT_LE(length, std::abs(bar[0].y2 - bar[0].y1) - 4);
+  const int gapLow =
+      std::min(std::max(broken[0].y1, broken[0].y2), std::max(broken[1].y1, broken[1].y2));
+  EXPECT_NEAR(gapLow + (high - low - length) / 2.0, (low + high) / 2.0, 1.5);
+}
+
+TEST(ExtraGlyphs, CurrencySignIsARingWithFourDiagonalSpurs) {
+  const Segments sign = Glyph(0xA4);
+  // Symmetric left to right and top to bottom about its centre.
+  int x0 = 99, x1 = -1, y0 = 99, y1 = -1;
+  for (const qv::Segment2i& s : sign) {
+    x0 = std::min({x0, s.x1, s.x2}), x1 = std::max({x1, s.x1, s.x2});
+    y0 = std::min({y0, s.y1, s.y2}), y1 = std::max({y1, s.y1, s.y2});
+  }
+  Segments mirrored, flipped;
+  for (const qv::Segment2i& s : sign) {
+    mirrored.push_back({x0 + x1 - s.x1, s.y1, x0 + x1 - s.x2, s.y2});
+    flipped.push_back({s.x1, y0 + y1 - s.y1, s.x2, y0 + y1 - s.y2});
+  }
+  EXPECT_EQ(Strokes(mirrored), Strokes(sign));
+  EXPECT_EQ(Strokes(flipped), Strokes(sign));
+  // Centred in the letters' cell, between the baseline and the x-height.
+  EXPECT_NEAR((x0 + x1) / 2.0, 7, 0.5);
+  EXPECT_GT(y0, 3);
+  EXPECT_LT(y1, 28);
+  // Four free ends (the spurs' tips), at the corners; every other point is
+  // met by two strokes or more (the ring is closed).
+  std::map<std::pair<int, int>, int> ends;
+  for (const qv::Segment2i& s : sign) ++ends[{s.x1, s.y1}], ++ends[{s.x2, s.y2}];
+  std::set<std::pair<int, int>> tips;
+  for (const auto& [point, count] : ends) {
+    if (count == 1) tips.insert(point);
+  }
+  EXPECT_EQ(tips, (std::set<std::pair<int, int>>{{x0, y0}, {x0, y1}, {x1, y0}, {x1, y1}}));
+  for (const qv::Segment2i& s : sign) {
+    if (tips.count({s.x1, s.y1}) || tips.count({s.x2, s.y2})) {
+      EXPECT_EQ(std::abs(s.x2 - s.x1), std::abs(s.y2 - s.y1)) << "a spur that is not diagonal";
+    }
+  }
+}
+
+TEST(ExtraGlyphs, FractionsAreSmallDigitsAroundTheSlash) {
+  const Segments slash = BuiltinGlyph('/');
+  ASSERT_EQ(slash.size(), 1u);
+  const Segments one = BuiltinGlyph(0x1A39), two = BuiltinGlyph(0x1A32),
+                 three = BuiltinGlyph(0x1A33);
+  struct Case {
+    long cp;
+    const Segments* numerator;
+    const Segments* denominator;  // null: a 4
+  };
+  const Case cases[] = {{0xBC, &one, nullptr}, {0xBD, &one, &two}, {0xBE, &three, nullptr}};
+  std::vector<std::multiset<Stroke>> fours;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << c.cp);
+    const Segments glyph = Glyph(c.cp);
+    // The font's slash, a numerator above the middle at the left, a
+    // denominator on the baseline at the right, and nothing else.
+    const Segments up = Inside(glyph, 0, 8, 16, 31), down = Inside(glyph, 6, 14, 3, 15);
+    const std::multiset<Stroke> all = Strokes(glyph);
+    EXPECT_EQ(all.count(*Strokes(slash).begin()), 1u);
+    EXPECT_EQ(up.size() + down.size() + 1, glyph.size());
+    // The numerator is the font's superscript digit, moved.
+    EXPECT_EQ(Placed(up), Placed(*c.numerator));
+    if (c.denominator) {
+      EXPECT_EQ(Placed(down), Placed(*c.denominator));
+    } else {
+      fours.push_back(Placed(down));
+    }
+    // The denominator sits on the baseline, as tall as the numerator.
+    EXPECT_EQ(Bottom(down), 3);
+    EXPECT_NEAR(Top(down) - Bottom(down), Top(up) - Bottom(up), 1);
+    // Neither digit touches the slash.
+    for (const qv::Segment2i& s : up) EXPECT_GE(Gap(s, slash[0]), 1.0);
+    for (const qv::Segment2i& s : down) EXPECT_GE(Gap(s, slash[0]), 1.0);
+  }
+  // ¼ and ¾ share one small 4, the font's 4 with as many strokes.
+  ASSERT_EQ(fours.size(), 2u);
+  EXPECT_EQ(fours[0], fours[1]);
+  EXPECT_EQ(fours[0].size(), BuiltinGlyph('4').size());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CodePointUtil.h"
+#include "qv/FontChain.h"
 #include "unicode/Substitutes.h"
 
 namespace {
@@ -16,7 +17,10 @@ namespace {
 using qv::detail::SubstituteCandidates;
 using qvtest::Utf8Of;
 
-bool BuiltinDraws(char32_t cp) { return qvtest::BuiltinJisCode(cp) >= 0; }
+// The built-in code-point font: the JIS X 0208 glyphs through the library's
+// table, and the glyphs it keys by code point (among them the kanji whose
+// JIS glyph the font file lacks).
+bool BuiltinDraws(char32_t cp) { return qv::FontChain::GetBuiltinFont()->HasGlyph(cp); }
 
 std::string Show(std::u32string_view s) {
   std::string out;
@@ -81,7 +85,7 @@ TEST(Substitutes, CandidatesAreOtherDistinctCodePoints) {
 // The committed list: 2,136 Jōyō and 863 Jinmeiyō kanji, each with the form
 // the built-in font draws it with, which this library's font and table
 // confirm: the kanji itself when the font has it, else its first candidate
-// the font has; "-" only where neither exists.
+// the font has. Every one of them is drawn.
 TEST(Substitutes, JoyoJinmeiyoListAgreesWithTheBuiltinFont) {
   std::ifstream in(QVSTROKE_TEST_DATA "/joyo-jinmeiyo.txt");
   ASSERT_TRUE(in) << "tests/data/joyo-jinmeiyo.txt";
@@ -107,7 +111,6 @@ TEST(Substitutes, JoyoJinmeiyoListAgreesWithTheBuiltinFont) {
         }
     }
     if (expected == 0) {
-      EXPECT_EQ(form, "-") << line;
       undrawn += cp;
       continue;
     }
@@ -127,8 +130,8 @@ TEST(Substitutes, JoyoJinmeiyoListAgreesWithTheBuiltinFont) {
   // Jinmeiyō kanji whose JIS X 0208 glyph the font lacks but whose pair
   // form it has (臟 -> 臓, 萠 -> 萌, ...).
   EXPECT_EQ(substituted, 4 + 105 + 11);
-  // JIS X 0208 kanji the built-in font has no glyph for, and no other form.
-  EXPECT_EQ(Show(undrawn), Show(U"貪錮茉菫釉頌麒黎")) << "a glyph was added or lost";
+  // Not one without a glyph of its own or a substitute's.
+  EXPECT_EQ(Show(undrawn), "") << "the built-in font lost a glyph";
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -180,15 +182,53 @@ TEST(Utf8Block, Latin1TakesTheFontsLatin1GlyphsAndJisSignsTheirJisGlyphs) {
 }
 
 TEST(Utf8Block, Latin1PlacesHoldingOtherCharactersAreNotTakenForTheirPlace) {
-  // 1A24 draws the euro sign, 1A3D the oe ligature...: ¤ and ½ have no glyph
-  // there, and € Š š ž Œ œ Ÿ draw under their own code points.
-  const qv::TextBlock others =
-      qv::TextBlock::FromUtf8("\xC2\xA4\xC2\xA6\xC2\xB8\xC2\xBC\xC2\xBD\xC2\xBE", Options());
-  EXPECT_EQ(others.GetReplacedCount(), 6u);
+  // 1A24 draws the euro sign, 1A3D the oe ligature...: ¤ ¦ ¸ ¼ ½ ¾ take
+  // their own glyphs from the extra glyphs, and € Š š ž Œ œ Ÿ draw under
+  // their own code points.
+  const std::string utf8 = "\xC2\xA4\xC2\xA6\xC2\xB8\xC2\xBC\xC2\xBD\xC2\xBE";
+  const qv::TextBlock others = qv::TextBlock::FromUtf8(utf8, Options());
+  EXPECT_EQ(others.GetReplacedCount(), 0u);
+  EXPECT_EQ(others.GetSubstitutedCount(), 0u);
+  EXPECT_EQ(Glyphs(others), (std::vector<Expected>{{0xA4, 0, 0, 2},
+                                                   {0xA6, 0, 2, 20},
+                                                   {0xB8, 0, 4, 38},
+                                                   {0xBC, 0, 6, 56},
+                                                   {0xBD, 0, 8, 74},
+                                                   {0xBE, 0, 10, 92}}));
+  // Not one of them draws the glyph of its 1A20-1A7F place.
+  qv::CodePointFont extra;
+  ASSERT_TRUE(extra.Load(QVSTROKE_EXTRA_FONT_TEXT));
+  const qv::CodePointFont& builtin = *qv::FontChain::GetBuiltinFont();
+  for (const char32_t cp : std::u32string_view(U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE")) {
+    const auto mine = builtin.GetGlyph(cp);
+    const auto theirs = extra.GetGlyph(cp);
+    ASSERT_TRUE(mine && theirs) << std::hex << cp;
+    EXPECT_NE(mine->code, 0x1A20 + static_cast<std::int32_t>(cp - 0xA0)) << std::hex << cp;
+    EXPECT_EQ(std::vector<qv::Segment2i>(mine->segments, mine->segments + mine->segmentCount),
+              std::vector<qv::Segment2i>(theirs->segments, theirs->segments + theirs->segmentCount))
+        << std::hex << cp;
+  }
+  // The font file alone, through the same map, draws none of the six: its
+  // glyphs at their places are other letters.
+  const qv::CodePointFont plain(qvtest::BuiltinFont());
+  for (const char32_t cp : std::u32string_view(U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE"))
+    EXPECT_FALSE(plain.HasGlyph(cp)) << std::hex << cp;
+  EXPECT_TRUE(plain.HasGlyph(0xA5));
   const qv::TextBlock own = qv::TextBlock::FromUtf8(
       "\xE2\x82\xAC\xC5\xA0\xC5\xA1\xC5\xBE\xC5\x92\xC5\x93\xC5\xB8", Options());
   EXPECT_EQ(own.GetReplacedCount(), 0u);
   EXPECT_EQ(own.GetGlyphCount(), 7u);
+}
+
+TEST(Utf8Block, EveryLatin1CharacterIsDrawnAsItself) {
+  std::string utf8;
+  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp) qv::detail::AppendUtf8(cp, utf8);
+  const qv::TextBlock block = qv::TextBlock::FromUtf8(utf8, Options());
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
+  EXPECT_EQ(block.GetSubstitutedCount(), 0u);
+  EXPECT_EQ(block.GetFirstReplacedOffset(), std::string_view::npos);
+  ASSERT_EQ(block.GetGlyphCount(), 96u);
+  for (std::uint32_t i = 0; i < 96; ++i) EXPECT_EQ(block.GetGlyph(i).codePoint, 0xA0 + i) << i;
 }
 
 // ---- canonical equivalence -------------------------------------------------
@@ -270,10 +310,9 @@ TEST(Utf8Block, MarksNfcLeavesApartKeepTheTextsOrderAndBytes) {
 }
 
 // Every Jōyō and Jinmeiyō kanji of the committed list draws, none
-// replaced: with the form the list names, itself or the substitute Japanese
-// writing uses (counted as substituted); "-" marks the few whose JIS X 0208
-// glyph the font text lacks and that have no other form, which the built-in
-// font draws from its composed kanji.
+// replaced: with the form the list names, itself (among them the kanji
+// composed for the built-in font) or the substitute Japanese writing uses,
+// counted as substituted.
 TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
   std::ifstream in(QVSTROKE_TEST_DATA "/joyo-jinmeiyo.txt");
   ASSERT_TRUE(in);
@@ -291,26 +330,17 @@ TEST(Utf8Block, JoyoAndJinmeiyoKanjiDrawAsTheListSays) {
   const qv::TextBlock block = qv::TextBlock::FromUtf8(text, Options());
   ASSERT_EQ(block.GetGlyphCount(), listed.size());
   std::uint32_t substituted = 0;
-  std::uint32_t composed = 0;
   for (std::uint32_t i = 0; i < listed.size(); ++i) {
     const auto& [cp, form] = listed[i];
     const char32_t drawn = block.GetGlyph(i).codePoint;
-    if (form == "-") {
-      // No JIS glyph and no other form: one of the kanji composed for the
-      // built-in font, drawn as itself.
-      EXPECT_EQ(drawn, cp) << std::hex << cp;
-      ++composed;
-      continue;
-    }
     EXPECT_EQ(drawn, static_cast<char32_t>(std::stoul(form.substr(2), nullptr, 16)))
         << std::hex << cp;
     substituted += drawn != cp ? 1 : 0;
   }
   EXPECT_EQ(block.GetSubstitutedCount(), substituted);
   EXPECT_EQ(block.GetReplacedCount(), 0u);
+  EXPECT_EQ(block.GetFirstReplacedOffset(), std::string_view::npos);
   EXPECT_EQ(substituted, 4u + 105u + 11u);
-  // 貪 錮 茉 菫 釉 頌 麒 黎: JIS X 0208 kanji whose glyph the font text lacks.
-  EXPECT_EQ(composed, 8u);
   // The examples of the text Japanese users write: 𠮟 塡 剝 頰 → 叱 填 剥 頬,
   // 髙 﨑 鷗 → 高 崎 鴎.
   const qv::TextBlock names = qv::TextBlock::FromUtf8(
@@ -771,17 +801,18 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
     EXPECT_EQ(block.GetWidth(), expected.GetWidth()) << std::hex << cp;
     checked.push_back(cp);
   }
-  // And Latin-1 past that: every code point but ¤ ¦ ¸ ¼ ½ ¾, whose places
-  // in 1A20-1A7F hold € Š ž Œ œ Ÿ (´'s holds š, and ´ has its JIS glyph);
-  // then exactly the extra glyphs, as their data file draws them.
-  const std::u32string notDrawn = U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE";
-  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp)
-    EXPECT_EQ(font.HasGlyph(cp), notDrawn.find(cp) == std::u32string::npos) << std::hex << cp;
+  // And Latin-1 past that: every code point, ¤ ¦ ¸ ¼ ½ ¾ (whose places in
+  // 1A20-1A7F hold € Š ž Œ œ Ÿ; ´'s holds š, and ´ has its JIS glyph) from
+  // the extra glyphs; then exactly the extra glyphs, as their data file
+  // draws them.
+  const std::u32string fromExtra = U"\u00A4\u00A6\u00B8\u00BC\u00BD\u00BE";
+  for (char32_t cp = 0xA0; cp <= 0xFF; ++cp) EXPECT_TRUE(font.HasGlyph(cp)) << std::hex << cp;
   qv::CodePointFont extra;
   ASSERT_TRUE(extra.Load(QVSTROKE_EXTRA_FONT_TEXT));
+  for (const char32_t cp : fromExtra) EXPECT_TRUE(extra.HasGlyph(cp)) << std::hex << cp;
   for (const char32_t cp : font.GetCodePoints()) {
-    if (std::binary_search(checked.begin(), checked.end(), cp) || (cp >= 0xA0 && cp <= 0xFF))
-      continue;
+    const bool latin1Place = cp >= 0xA0 && cp <= 0xFF && fromExtra.find(cp) == std::u32string::npos;
+    if (std::binary_search(checked.begin(), checked.end(), cp) || latin1Place) continue;
     const auto mine = font.GetGlyph(cp);
     const auto theirs = kanji.HasGlyph(cp) ? kanji.GetGlyph(cp) : extra.GetGlyph(cp);
     ASSERT_TRUE(theirs.has_value()) << std::hex << cp;
@@ -793,7 +824,7 @@ TEST(CodePointFont, BuiltinFontDrawsEveryBuiltinCodeItsMapReaches) {
   const auto latin1Checked = std::count_if(checked.begin(), checked.end(),
                                            [](char32_t cp) { return cp >= 0xA0 && cp <= 0xFF; });
   EXPECT_EQ(font.GetGlyphCount(), checked.size() +
-                                      (0x100 - 0xA0 - latin1Checked - notDrawn.size()) +
+                                      (0x100 - 0xA0 - latin1Checked - fromExtra.size()) +
                                       extra.GetGlyphCount() + kanji.GetGlyphCount());
 }
 
@@ -830,6 +861,87 @@ TEST(CodePointFont, LoadsFilesAndStreamsAndFailsOnWhatCannotBeRead) {
   std::istringstream ok("U+0041 !\xA1\xDE");  // no final LF
   EXPECT_TRUE(font.Load(ok));
   EXPECT_TRUE(font.HasGlyph(U'A'));
+}
+
+// The eight kanji whose JIS X 0208 glyph the font file lacks draw as
+// themselves, with the wide advance, from the kanji composed for the
+// built-in font.
+// The Shift_JIS path keeps to the font file's records: there they are not
+// found.
+TEST(Utf8Block, KanjiTheFontFileLacksDrawAsThemselves) {
+  const std::u32string kanji = U"貪錮茉菫釉頌麒黎";
+  std::string text;
+  for (char32_t cp : kanji) text += Utf8(cp);
+  const qv::TextBlock block = qv::TextBlock::FromUtf8(text, Options());
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
+  EXPECT_EQ(block.GetSubstitutedCount(), 0u);
+  // Placed as any eight kanji of the font file are.
+  const qv::TextBlock reference = qv::TextBlock::FromUtf8("一二三四五六七八", Options());
+  ASSERT_EQ(reference.GetGlyphCount(), 8u);
+  std::vector<Expected> expected;
+  for (std::uint32_t i = 0; i < kanji.size(); ++i)
+    expected.push_back({kanji[i], 0, 3 * i, reference.GetGlyph(i).x});
+  EXPECT_EQ(Glyphs(block), expected);
+  for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i) {
+    const auto glyph = qv::FontChain::GetBuiltinFont()->GetGlyph(kanji[i]);
+    ASSERT_TRUE(glyph.has_value());
+    EXPECT_EQ(glyph->advance, 34);
+    EXPECT_GT(glyph->segmentCount, 8u) << std::hex << kanji[i];
+  }
+  EXPECT_EQ(block.GetWidth(), reference.GetWidth());
+
+  std::string sjis;
+  ASSERT_EQ(qv::ConvertUtf8ToShiftJis(text, sjis).replaced, 0u);
+  ASSERT_EQ(sjis.size(), 16u);
+  for (std::size_t i = 0; i < sjis.size(); i += 2) {
+    const std::string message = qvtest::ThrownMessage(
+        [&] { qv::TextBlock(sjis.substr(i, 2), Options(), qvtest::BuiltinFont()); });
+    EXPECT_NE(message.find("not found."), std::string::npos) << i << ": " << message;
+  }
+}
+
+// Each composed kanji keeps, unchanged, the strokes of the part it takes
+// where its source kanji has it (the source's segments inside a box); so a
+// glyph put under another of the eight code points shows.
+TEST(CodePointFont, ComposedKanjiKeepTheStrokesOfTheirSources) {
+  struct Case {
+    char32_t kanji, source;
+    int x0, y0, x1, y1;
+  };
+  const Case cases[] = {
+      {U'錮', U'鋼', 0, 0, 10, 31},   // 金
+      {U'釉', U'釈', 0, 0, 11, 31},   // 釆
+      {U'頌', U'頒', 12, 0, 29, 31},  // 頁
+      {U'頌', U'頒', 0, 19, 14, 31},  // 八
+      {U'貪', U'貧', 0, 0, 29, 17},   // 貝
+      {U'茉', U'茶', 0, 25, 29, 31},  // 艹
+      {U'麒', U'麟', 0, 0, 13, 31},   // 鹿
+  };
+  const qv::CodePointFont& font = *qv::FontChain::GetBuiltinFont();
+  const auto strokes = [&](char32_t cp) {
+    std::multiset<std::array<int, 4>> out;
+    const auto glyph = font.GetGlyph(cp);
+    if (!glyph) return out;
+    for (std::uint32_t i = 0; i < glyph->segmentCount; ++i) {
+      const qv::Segment2i& s = glyph->segments[i];
+      out.insert(std::make_pair(s.x1, s.y1) < std::make_pair(s.x2, s.y2)
+                     ? std::array<int, 4>{s.x1, s.y1, s.x2, s.y2}
+                     : std::array<int, 4>{s.x2, s.y2, s.x1, s.y1});
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.kanji));
+    std::multiset<std::array<int, 4>> part;
+    for (const auto& s : strokes(c.source))
+      if (std::min(s[0], s[2]) >= c.x0 && std::max(s[0], s[2]) <= c.x1 &&
+          std::min(s[1], s[3]) >= c.y0 && std::max(s[1], s[3]) <= c.y1)
+        part.insert(s);
+    ASSERT_FALSE(part.empty());
+    const auto glyph = strokes(c.kanji);
+    EXPECT_TRUE(std::includes(glyph.begin(), glyph.end(), part.begin(), part.end()));
+    EXPECT_GT(glyph.size(), part.size()) << "the other part is missing";
+  }
 }
 
 }  // namespace

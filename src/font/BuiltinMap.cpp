@@ -15,7 +15,8 @@ constexpr std::int32_t kLatin1Codes = 0x1A20;  // U+00A0-U+00FF in order
 // ones they stand for: 1A24 is the euro sign, 1A26 S with caron, 1A34 s
 // with caron, 1A38 z with caron, 1A3C and 1A3D the ligatures OE and oe,
 // 1A3E Y with diaeresis (those come from the extra glyphs under their own
-// code points). The characters of these places do not take their glyphs.
+// code points). The characters of these places do not take their glyphs;
+// the extra glyphs draw ¤ ¦ ¸ ¼ ½ ¾, and ´ has its JIS X 0208 glyph.
 constexpr bool HoldsAnotherCharacter(char32_t cp) {
   return cp == 0xA4 || cp == 0xA6 || cp == 0xB4 || cp == 0xB8 || (cp >= 0xBC && cp <= 0xBE);
 }

@@ -10,7 +10,8 @@ namespace qv::detail {
 // format: ASCII to its byte, U+FF61-U+FF9F to 0xA1-0xDF, JIS X 0208 and the
 // Windows code page's row 13 to their JIS codes (through the Unicode to
 // Shift_JIS table), and U+00A0-U+00FF to 1A20-1A7F (but for the seven
-// places that hold other characters: ¤ ¦ ´ ¸ ¼ ½ ¾). A code point has at most
+// places that hold other characters: ¤ ¦ ´ ¸ ¼ ½ ¾, drawn by the extra
+// glyphs or, for ´, its JIS glyph). A code point has at most
 // two codes, best first: a Latin-1 character that JIS X 0208 has (× ÷ ° ±
 // ...) keeps its JIS glyph, so that a Japanese text in UTF-8 lays out as its
 // Shift_JIS conversion does; its 1A20-1A7F glyph comes second.

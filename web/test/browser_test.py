@@ -126,6 +126,7 @@ class Server:
         self.reports = {}
         self.forwards = {}
         self.timings = []
+        self.served = []  # the paths of every GET, in order
         self.arrived = threading.Condition()
         server = self
 
@@ -137,6 +138,7 @@ class Server:
                 super().__init__(*args, directory=page_dir, **kwargs)
 
             def do_GET(self):
+                server.served.append(urllib.parse.urlparse(self.path).path)
                 # /go/NAME: a page that goes on to the address kept under NAME,
                 # for addresses too long for a command line.
                 if self.path.startswith("/go/") and self.path[4:] in server.forwards:

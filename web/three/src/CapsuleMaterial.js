@@ -1,14 +1,18 @@
 // The capsule shader of qvstroke's renderer as three.js materials. Each
-// instance is one segment, a quad expanded on screen to the stroke width
-// plus a one-pixel margin; the fragment's coverage is its distance to the
-// segment, so the ends are round and the edges anti-aliased. A segment
-// that joins the one before or after it (they share an end) knows that
-// one's far end: where both cover a pixel, only the one covering it more
+// segment is a quad (six vertices, no vertex attributes: gl_VertexID picks
+// the segment and the corner) expanded on screen to the stroke width plus a
+// one-pixel margin; the fragment's coverage is its distance to the segment,
+// so the ends are round and the edges anti-aliased. The segments are read
+// from a float texture: one plain draw of many small quads rather than an
+// instance per segment, which a software vertex stage runs far faster. A
+// segment that joins the one before or after it (they share an end) knows
+// that one's far end: where both cover a pixel, only the one covering it more
 // draws it, so translucent strokes show no darker blobs at their joins.
 import * as THREE from 'three';
 
 // Window pixels: the viewport, and the fragment's coverage by a capsule.
 const kShared = /* glsl */ `
+uniform highp sampler2D uSegments;  // TEXELS texels a segment, ROW texels a row
 uniform vec4 uViewport;  // origin and size of the viewport, device pixels
 uniform float uWidth;    // stroke width, device pixels
 flat out vec4 vSeg;      // this segment's ends, window pixels
@@ -38,14 +42,26 @@ void SetStroke() {
   vAlpha = clamp(uWidth, 0.0, 1.0);
   vHalf = max(uWidth, 1.0) * 0.5;
 }
+
+// Texel k of this vertex's segment.
+vec4 Texel(int k) {
+  int i = gl_VertexID / 6 * TEXELS + k;
+  return texelFetch(uSegments, ivec2(i % ROW, i / ROW), 0);
+}
+
+// This vertex's corner of its quad: x 0 at the segment's start, 1 at its
+// end; y -1 or 1 across. Two triangles, 0 1 2 and 2 1 3.
+vec2 QuadCorner() {
+  int k = gl_VertexID % 6;
+  int corner = k < 3 ? k : k == 3 ? 2 : k == 4 ? 1 : 3;
+  return vec2(corner >= 2 ? 1.0 : 0.0, (corner & 1) == 1 ? 1.0 : -1.0);
+}
 `;
 
 const kTextVertex = /* glsl */ `
 #include <common>
 #include <fog_pars_vertex>
 #include <clipping_planes_pars_vertex>
-in vec4 aSegment;     // font units, the text's frame
-in vec4 aNeighbours;  // far ends of the joining segments, font units
 uniform vec3 uFrame;  // world units per font unit, then the frame's offset
 uniform mat4 uProjectionInverse;
 ${kShared}
@@ -62,6 +78,9 @@ vec2 Far(vec2 p) {
 
 void main() {
   SetStroke();
+  vec4 aSegment = Texel(0);     // font units, the text's frame
+  vec4 aNeighbours = Texel(1);  // far ends of the joining segments
+  vec2 corner = QuadCorner();
   vec4 a = Clip(aSegment.xy);
   vec4 b = Clip(aSegment.zw);
   if (a.w <= 0.0 || b.w <= 0.0 || uWidth <= 0.0) {
@@ -70,8 +89,8 @@ void main() {
   }
   vSeg = vec4(ToWindow(a), ToWindow(b));
   vFar = vec4(Far(aNeighbours.xy), Far(aNeighbours.zw));
-  vec2 window = Corner(vSeg.xy, vSeg.zw, position.xy);
-  float z = mix(a.z / a.w, b.z / b.w, position.x);
+  vec2 window = Corner(vSeg.xy, vSeg.zw, corner);
+  float z = mix(a.z / a.w, b.z / b.w, corner.x);
   vec2 ndc = (window - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
   gl_Position = vec4(ndc, z, 1.0);
   // The view-space point under this corner, for fog and clipping planes.
@@ -86,10 +105,6 @@ const kLabelVertex = /* glsl */ `
 #include <common>
 #include <fog_pars_vertex>
 #include <clipping_planes_pars_vertex>
-in vec4 aSegment;     // font units from the label's anchor point, Y up
-in vec4 aNeighbours;
-in vec3 aAnchor;      // the object's frame
-in vec4 aColor;       // the label's colour (red below 0: the object's) and opacity
 uniform float uPixelsPerUnit;
 flat out vec4 vColor;
 ${kShared}
@@ -100,7 +115,11 @@ vec2 Far(vec2 anchor, vec2 p) {
 
 void main() {
   SetStroke();
-  vColor = aColor;
+  vec4 aSegment = Texel(0);     // font units from the label's anchor point, Y up
+  vec4 aNeighbours = Texel(1);
+  vec3 aAnchor = Texel(2).xyz;  // the object's frame
+  vColor = Texel(3);            // the label's colour (red below 0: the object's) and opacity
+  vec2 corner = QuadCorner();
   vec4 mvPosition = modelViewMatrix * vec4(aAnchor, 1.0);
   vec4 c = projectionMatrix * mvPosition;
   if (c.w <= 0.0 || uWidth <= 0.0) {
@@ -112,7 +131,7 @@ void main() {
   vec2 anchor = ToWindow(c);
   vSeg = vec4(anchor + aSegment.xy * uPixelsPerUnit, anchor + aSegment.zw * uPixelsPerUnit);
   vFar = vec4(Far(anchor, aNeighbours.xy), Far(anchor, aNeighbours.zw));
-  vec2 window = Corner(vSeg.xy, vSeg.zw, position.xy);
+  vec2 window = Corner(vSeg.xy, vSeg.zw, corner);
   vec2 ndc = (window - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
   gl_Position = vec4(ndc, c.z / c.w, 1.0);
   #include <clipping_planes_vertex>
@@ -160,15 +179,20 @@ void main() {
 }
 `;
 
-function material(vertexShader, fragmentShader, uniforms, parameters) {
+/** Texels a row of a segment texture. */
+export const kRow = 2048;
+
+function material(vertexShader, fragmentShader, texels, uniforms, parameters) {
   const m = new THREE.ShaderMaterial({
     glslVersion: THREE.GLSL3,
+    defines: {TEXELS: texels, ROW: kRow},
     vertexShader,
     fragmentShader,
     uniforms: THREE.UniformsUtils.merge([THREE.UniformsLib.fog, {
       diffuse: {value: new THREE.Color(0x000000)},
       opacity: {value: 1},
       uViewport: {value: new THREE.Vector4(0, 0, 1, 1)},
+      uSegments: {value: null},
       uWidth: {value: 1.5},
       ...uniforms,
     }]),
@@ -182,9 +206,13 @@ function material(vertexShader, fragmentShader, uniforms, parameters) {
   return m;
 }
 
+/** Texels a segment of a StrokeText and of StrokeLabels. */
+export const kTextTexels = 2;
+export const kLabelTexels = 4;
+
 /** The material of a StrokeText. */
 export function textMaterial(parameters = {}) {
-  return material(kTextVertex, kFragment(false), {
+  return material(kTextVertex, kFragment(false), kTextTexels, {
     uFrame: {value: new THREE.Vector3(1, 0, 0)},
     uProjectionInverse: {value: new THREE.Matrix4()},
   }, parameters);
@@ -192,18 +220,50 @@ export function textMaterial(parameters = {}) {
 
 /** The material of StrokeLabels. */
 export function labelMaterial(parameters = {}) {
-  return material(kLabelVertex, kFragment(true), {uPixelsPerUnit: {value: 1}}, parameters);
+  return material(kLabelVertex, kFragment(true), kLabelTexels, {uPixelsPerUnit: {value: 1}},
+                  parameters);
 }
 
-/** The corner quad every segment instance is drawn with: x along the segment
- * (0 at its start, 1 at its end), y across it. */
-export function cornerGeometry() {
-  const geometry = new THREE.InstancedBufferGeometry();
-  geometry.setAttribute('position', new THREE.Float32BufferAttribute(
-      [0, -1, 0, 0, 1, 0, 1, -1, 0, 1, 1, 0], 3));
-  geometry.setIndex([0, 1, 2, 2, 1, 3]);
-  geometry.instanceCount = 0;
-  return geometry;
+/**
+ * Where the segments go: a geometry with no attributes (the shader reads
+ * everything from the texture) drawing count quads, and a float texture of
+ * room for at least capacity segments of texels texels each.
+ */
+export class SegmentStore {
+  constructor(texels) {
+    this.texels = texels;
+    this.capacity = 0;
+    this.texture = null;
+    this.geometry = new THREE.BufferGeometry();
+    this.geometry.setDrawRange(0, 0);
+  }
+
+  /** The texture's data for count segments (4 floats a texel), made anew
+   * when count outgrows it (the old texture is disposed). */
+  reserve(count) {
+    if (count > this.capacity || !this.texture) {
+      if (this.texture) this.texture.dispose();
+      const rows = Math.max(1, Math.ceil(Math.max(count, this.capacity * 1.5) * this.texels / kRow));
+      this.capacity = Math.floor(rows * kRow / this.texels);
+      this.texture = new THREE.DataTexture(new Float32Array(rows * kRow * 4), kRow, rows,
+                                           THREE.RGBAFormat, THREE.FloatType);
+    }
+    return this.texture.image.data;
+  }
+
+  /** Draws the first count segments of the data. */
+  commit(count, material) {
+    this.texture.needsUpdate = true;
+    this.geometry.setDrawRange(0, count * 6);
+    material.uniforms.uSegments.value = this.texture;
+  }
+
+  dispose() {
+    this.geometry.dispose();
+    if (this.texture) this.texture.dispose();
+    this.texture = null;
+    this.capacity = 0;
+  }
 }
 
 /** Before each draw: the viewport and stroke width in device pixels, from

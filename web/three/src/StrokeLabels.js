@@ -2,13 +2,15 @@
 // drawn together in one draw call.
 import * as THREE from 'three';
 
-import {cornerGeometry, labelMaterial, setViewport} from './CapsuleMaterial.js';
+import {kLabelTexels, labelMaterial, SegmentStore, setViewport} from './CapsuleMaterial.js';
+import {LaidOutMesh} from './LaidOutMesh.js';
 import {anchorFraction, checkOption, isReady, kBlockOptions, kFloatsPerSegment, kLinePitch,
         layOut, whenReady} from './Layout.js';
 
-// Floats per segment in the instance buffer: the segment and its neighbours
-// (from the label's anchor point), the anchor, the colour (RGBA).
-const kStride = kFloatsPerSegment + 3 + 4;
+// Floats per segment in the texture: the segment and its neighbours (from
+// the label's anchor point), the anchor and a float to spare, the colour
+// (RGBA).
+const kStride = kLabelTexels * 4;
 const kNone = -1e8;
 const _color = new THREE.Color();
 
@@ -17,22 +19,21 @@ const _color = new THREE.Color();
  * moved), each upright and facing the screen, fontSize CSS pixels per line
  * whatever its distance. See index.d.ts.
  */
-export class StrokeLabels extends THREE.Mesh {
+export class StrokeLabels extends LaidOutMesh {
   constructor(parameters = {}) {
-    super(cornerGeometry(), labelMaterial());
+    const store = new SegmentStore(kLabelTexels);
+    super(store.geometry, labelMaterial());
+    this._store = store;
     this.isStrokeLabels = true;
     this.type = 'StrokeLabels';
     this._labels = new Map();
     this._nextId = 1;
     this._dirty = false;
-    this._capacity = 0;
     this.fontSize = 16;
     this.lineWidth = 1.5;
     this.segmentCount = 0;
     this.replacedCount = 0;
     this.missingCharacters = '';
-    this.boundingBox = new THREE.Box3();
-    this.boundingSphere = new THREE.Sphere();
     for (const [key, value] of Object.entries(parameters)) {
       if (!(key in this)) throw new RangeError(`qvstroke: StrokeLabels has no property ${key}`);
       this[key] = value;
@@ -161,29 +162,16 @@ export class StrokeLabels extends THREE.Mesh {
   needsLayout() { this._dirty = true; }
 
   _upload(segments) {
-    if (segments > this._capacity) {
-      this.geometry.dispose();
-      this._capacity = Math.max(segments, Math.ceil(this._capacity * 1.5), 64);
-      const geometry = cornerGeometry();
-      const buffer = new THREE.InstancedInterleavedBuffer(
-          new Float32Array(this._capacity * kStride), kStride);
-      geometry.setAttribute('aSegment', new THREE.InterleavedBufferAttribute(buffer, 4, 0));
-      geometry.setAttribute('aNeighbours', new THREE.InterleavedBufferAttribute(buffer, 4, 4));
-      geometry.setAttribute('aAnchor', new THREE.InterleavedBufferAttribute(buffer, 3, 8));
-      geometry.setAttribute('aColor', new THREE.InterleavedBufferAttribute(buffer, 4, 11));
-      this.geometry = geometry;
-    }
-    const buffer = this.geometry.getAttribute('aSegment').data;
-    const out = buffer.array;
+    const out = this._store.reserve(segments);
     let o = 0;
-    this.boundingBox.makeEmpty();
+    this._box.makeEmpty();
     for (const label of this._labels.values()) {
       const {segments: s, width, height} = label.layout;
       // Font units from the anchor point, Y up.
       const dx = anchorFraction('anchorX', label.anchorX) * width;
       const dy = anchorFraction('anchorY', label.anchorY) * height;
       const p = label.position;
-      this.boundingBox.expandByPoint(p);
+      this._box.expandByPoint(p);
       // No colour of its own: the shader takes the object's (red below 0).
       if (label.color) _color.copy(label.color);
       else _color.setRGB(-1, 0, 0);
@@ -194,27 +182,14 @@ export class StrokeLabels extends THREE.Mesh {
           out[o + k + 1] = none ? s[i + k + 1] : s[i + k + 1] - dy;
         }
         out[o + 8] = p.x, out[o + 9] = p.y, out[o + 10] = p.z;
-        out[o + 11] = _color.r, out[o + 12] = _color.g, out[o + 13] = _color.b;
-        out[o + 14] = label.opacity;
+        out[o + 12] = _color.r, out[o + 13] = _color.g, out[o + 14] = _color.b;
+        out[o + 15] = label.opacity;
         o += kStride;
       }
     }
-    buffer.clearUpdateRanges();
-    buffer.addUpdateRange(0, o);
-    buffer.needsUpdate = true;
-    this.geometry.instanceCount = segments;
-    if (this.boundingBox.isEmpty()) this.boundingBox.set(new THREE.Vector3(), new THREE.Vector3());
-    this.boundingBox.getBoundingSphere(this.boundingSphere);
-    this.geometry.boundingBox = this.boundingBox.clone();
-    this.geometry.boundingSphere = this.boundingSphere.clone();
-  }
-
-  computeBoundingBox() { this.sync(); }
-  computeBoundingSphere() { this.sync(); }
-
-  updateMatrixWorld(force) {
-    this.sync();
-    super.updateMatrixWorld(force);
+    this._store.commit(segments, this.material);
+    if (this._box.isEmpty()) this._box.set(new THREE.Vector3(), new THREE.Vector3());
+    this._boundsChanged();
   }
 
   onBeforeRender(renderer) {
@@ -228,9 +203,8 @@ export class StrokeLabels extends THREE.Mesh {
 
   /** Frees the GPU buffers and program these labels made; the labels stay. */
   dispose() {
-    this.geometry.dispose();
+    this._store.dispose();
     this.material.dispose();
-    this._capacity = 0;
     this._dirty = true;
   }
 }

@@ -1,7 +1,8 @@
 // StrokeText: a text block in a three.js scene, a mesh like any other.
 import * as THREE from 'three';
 
-import {cornerGeometry, setViewport, textMaterial} from './CapsuleMaterial.js';
+import {kTextTexels, SegmentStore, setViewport, textMaterial} from './CapsuleMaterial.js';
+import {LaidOutMesh} from './LaidOutMesh.js';
 import {anchorFraction, checkOption, isReady, kBlockOptions, kFloatsPerSegment, kLinePitch,
         layOut, whenReady} from './Layout.js';
 
@@ -17,9 +18,11 @@ const _plane = new THREE.Plane(new THREE.Vector3(0, 0, 1), 0);
  * A text block drawn as anti-aliased strokes of a fixed width in screen
  * pixels, in the object's XY plane facing +Z, Y up. See index.d.ts.
  */
-export class StrokeText extends THREE.Mesh {
+export class StrokeText extends LaidOutMesh {
   constructor(parameters = {}) {
-    super(cornerGeometry(), textMaterial());
+    const store = new SegmentStore(kTextTexels);
+    super(store.geometry, textMaterial());
+    this._store = store;
     this.isStrokeText = true;
     this.type = 'StrokeText';
     this._layout = {text: '', fontSize: 1, maxLength: 0, writingMode: 'horizontal',
@@ -28,7 +31,6 @@ export class StrokeText extends THREE.Mesh {
     this._anchorX = 'left';
     this._anchorY = 'bottom';
     this._dirty = true;
-    this._capacity = 0;
     this._frame = {width: 0, height: 0};  // font units
     this.lineWidth = 1.5;
     this.textWidth = 0;
@@ -38,8 +40,6 @@ export class StrokeText extends THREE.Mesh {
     this.missingCharacters = '';
     this.layoutError = '';
     this.segments = new Float32Array(0);
-    this.boundingBox = new THREE.Box3();
-    this.boundingSphere = new THREE.Sphere();
     this.frustumCulled = true;
     this.set(parameters);
   }
@@ -99,26 +99,12 @@ export class StrokeText extends THREE.Mesh {
     return this;
   }
 
-  // The segments into the instance buffer: a new geometry when they outgrow
-  // the one there (three.js buffers cannot grow), the same one otherwise.
+  // The segments into the texture, as they come from the layout (two
+  // texels each).
   _upload(segments) {
     const count = segments.length / kFloatsPerSegment;
-    if (count > this._capacity) {
-      this.geometry.dispose();
-      this._capacity = Math.max(count, Math.ceil(this._capacity * 1.5), 16);
-      const geometry = cornerGeometry();
-      const buffer = new THREE.InstancedInterleavedBuffer(
-          new Float32Array(this._capacity * kFloatsPerSegment), kFloatsPerSegment);
-      geometry.setAttribute('aSegment', new THREE.InterleavedBufferAttribute(buffer, 4, 0));
-      geometry.setAttribute('aNeighbours', new THREE.InterleavedBufferAttribute(buffer, 4, 4));
-      this.geometry = geometry;
-    }
-    const buffer = this.geometry.getAttribute('aSegment').data;
-    buffer.array.set(segments);
-    buffer.clearUpdateRanges();
-    buffer.addUpdateRange(0, segments.length);
-    buffer.needsUpdate = true;
-    this.geometry.instanceCount = count;
+    this._store.reserve(count).set(segments);
+    this._store.commit(count, this.material);
   }
 
   // The frame's scale and offset, and the bounds that follow from them.
@@ -131,21 +117,9 @@ export class StrokeText extends THREE.Mesh {
     this.material.uniforms.uFrame.value.set(scale, x, y);
     this.textWidth = width;
     this.textHeight = height;
-    this.boundingBox.min.set(x, y, 0);
-    this.boundingBox.max.set(x + width, y + height, 0);
-    this.boundingBox.getBoundingSphere(this.boundingSphere);
-    this.geometry.boundingBox = this.boundingBox.clone();
-    this.geometry.boundingSphere = this.boundingSphere.clone();
-  }
-
-  computeBoundingBox() { this.sync(); }
-  computeBoundingSphere() { this.sync(); }
-
-  // The scene's matrix update comes first in every render: the text is laid
-  // out there, before three.js culls, sorts and uploads it.
-  updateMatrixWorld(force) {
-    this.sync();
-    super.updateMatrixWorld(force);
+    this._box.min.set(x, y, 0);
+    this._box.max.set(x + width, y + height, 0);
+    this._boundsChanged();
   }
 
   onBeforeRender(renderer, scene, camera) {
@@ -177,21 +151,20 @@ export class StrokeText extends THREE.Mesh {
 
   /** Frees the GPU buffers and program this text made. */
   dispose() {
-    this.geometry.dispose();
+    this._store.dispose();
     this.material.dispose();
-    this._capacity = 0;
     this._dirty = true;
   }
 
   copy(source, recursive) {
     super.copy(source, recursive);
-    this.geometry = cornerGeometry();
+    this._store = new SegmentStore(kTextTexels);
+    this.geometry = this._store.geometry;
     this.material = textMaterial();
     this._layout = {...source._layout};
     this._anchorX = source._anchorX;
     this._anchorY = source._anchorY;
     this._frame = {width: 0, height: 0};
-    this._capacity = 0;
     this._dirty = true;
     this.lineWidth = source.lineWidth;
     this.color = source.color;

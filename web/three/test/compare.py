@@ -91,19 +91,17 @@ def open_side(server, side, name, **query):
     return bt.open_page(server, url, name, 1, (1024, 768), EXTRA)
 
 
-def bytes_before_first_frame(report, site_dir, port):
-    """(transferred, body, gzip -9 of the bodies) of what the page fetched
-    before its first full frame; fails on anything from another origin."""
-    origin = f"http://127.0.0.1:{port}/"
-    transferred = body = zipped = 0
+def fetched(server, report, site_dir, since):
+    """(bytes, gzip -9 bytes, paths) of what the page fetched: every GET the
+    server answered since it opened (the pages fetch nothing after their
+    first full frame, troika's font worker included), the report's own
+    resources checked to come from this origin."""
+    origin = f"http://127.0.0.1:{server.port}/"
     for r in report["resources"]:
         check(r["url"].startswith(origin), f"compare: fetched from elsewhere: {r['url']}")
-        path = urllib.parse.urlparse(r["url"]).path.lstrip("/")
-        data = open(os.path.join(site_dir, path), "rb").read()
-        transferred += r["transfer"]
-        body += len(data)
-        zipped += len(gzip.compress(data, 9))
-    return transferred, body, zipped
+    paths = server.served[since:]
+    data = [open(os.path.join(site_dir, p.lstrip("/")), "rb").read() for p in paths]
+    return sum(map(len, data)), sum(len(gzip.compress(d, 9)) for d in data), paths
 
 
 def measure(server, site_dir, out_dir):
@@ -111,52 +109,57 @@ def measure(server, site_dir, out_dir):
     with open(os.path.join(site_dir, "compare", "joyo.txt"), "w", encoding="utf-8") as f:
         f.write("".join(joyo))
     font_points = font_code_points(os.path.join(site_dir, FONT))
-    figures = {}
-    for side in ("qvstroke", "troika"):
-        fig = figures[side] = {}
-        loads = []
-        for run in range(RUNS):
-            query = {"labels": 1000}
-            if side == "qvstroke" and run == 0:
-                query["joyo"] = "joyo.txt"
-            r = open_side(server, side, f"{side}-1000-{run}", **query)
-            if "joyo" in query:
-                fig["joyoMissing"] = len(r["missing"])
-                fig["joyoMissingCharacters"] = "".join(r["missing"])
-            loads.append(r)
-        first = loads[0]
-        fig["bytes"], fig["bodyBytes"], fig["gzipBytes"] = bytes_before_first_frame(
-            first, site_dir, server.port)
-        fig["resources"] = [urllib.parse.urlparse(r["url"]).path for r in first["resources"]]
-        fig["firstFrameMs"] = statistics.median(r["firstFrameMs"] for r in loads)
-        fig["heapBytes"] = statistics.median(r["heap"] for r in loads)
-        fig["frameMs1000"] = statistics.median(r["frameMs"] for r in loads)
+    figures = {"qvstroke": {}, "troika": {}}
+    runs = {(side, kind): [] for side in figures for kind in ("1000", "10000", "paragraph")}
+    # The sides take turns, so that both see the same load on the machine.
+    for run in range(RUNS):
+        for side in figures:
+            for kind, query in (("1000", {"labels": 1000}), ("10000", {"labels": 10000}),
+                                ("paragraph", {"chars": 2000})):
+                since = len(server.served)
+                r = open_side(server, side, f"{side}-{kind}-{run}", **query)
+                r["fetched"] = fetched(server, r, site_dir, since)
+                runs[side, kind].append(r)
+    for side, fig in figures.items():
+        first = runs[side, "1000"][0]
+        fig["bytes"], fig["gzipBytes"], fig["resources"] = first["fetched"]
+        median = lambda kind, key: statistics.median(r[key] for r in runs[side, kind])  # noqa
+        fig["firstFrameMs"] = median("1000", "firstFrameMs")
+        fig["heapBytes"] = median("1000", "heap")
+        fig["frameMs1000"] = median("1000", "frameMs")
         fig["drawCalls1000"] = first["calls"]
-        r10k = [open_side(server, side, f"{side}-10000-{run}", labels=10000) for run in range(RUNS)]
-        fig["frameMs10000"] = statistics.median(r["frameMs"] for r in r10k)
-        fig["firstFrameMs10000"] = statistics.median(r["firstFrameMs"] for r in r10k)
-        para = [open_side(server, side, f"{side}-paragraph-{run}", chars=2000) for run in range(RUNS)]
-        fig["frameMsParagraph"] = statistics.median(r["frameMs"] for r in para)
-        fig["firstFrameMsParagraph"] = statistics.median(r["firstFrameMs"] for r in para)
-        for name, r in (("1000", first), ("10000", r10k[0]), ("paragraph", para[0])):
+        fig["frameMs10000"] = median("10000", "frameMs")
+        fig["firstFrameMs10000"] = median("10000", "firstFrameMs")
+        fig["heapBytes10000"] = median("10000", "heap")
+        fig["frameMsParagraph"] = median("paragraph", "frameMs")
+        fig["firstFrameMsParagraph"] = median("paragraph", "firstFrameMs")
+        for kind in ("1000", "10000", "paragraph"):
+            r = runs[side, kind][0]
             png = bt.base64.b64decode(r["image"].split(",", 1)[1])
-            with open(os.path.join(out_dir, f"compare-{side}-{name}.png"), "wb") as f:
+            with open(os.path.join(out_dir, f"compare-{side}-{kind}.png"), "wb") as f:
                 f.write(png)
+    # Jōyō coverage, in a load of its own (its list is fetched after the frame).
+    r = open_side(server, "qvstroke", "qvstroke-joyo", labels=10, joyo="joyo.txt")
+    figures["qvstroke"]["joyoMissing"] = len(r["missing"])
+    figures["qvstroke"]["joyoMissingCharacters"] = "".join(r["missing"])
     figures["troika"]["joyoMissing"] = sum(1 for c in joyo if ord(c) not in font_points)
     q, t = figures["qvstroke"], figures["troika"]
     check(q["joyoMissing"] == len(q["joyoMissingCharacters"]), "compare: Jōyō report is inconsistent")
     ratio = lambda k: q[k] / t[k] if t[k] else float("inf")  # noqa: E731
-    figures["ratios"] = {k: ratio(k) for k in ("bytes", "gzipBytes", "firstFrameMs", "frameMs1000",
-                                                "frameMs10000", "frameMsParagraph", "heapBytes")}
+    figures["ratios"] = {k: ratio(k) for k in (
+        "bytes", "gzipBytes", "firstFrameMs", "firstFrameMs10000", "frameMs1000", "frameMs10000",
+        "frameMsParagraph", "heapBytes", "heapBytes10000")}
     with open(os.path.join(out_dir, "compare.json"), "w") as f:
         json.dump(figures, f, indent=2, ensure_ascii=False)
     rows = [("bytes before the first labels", "bytes", "{:,.0f}"),
             ("  gzip -9", "gzipBytes", "{:,.0f}"),
             ("navigation to first full frame, 1,000 labels (ms)", "firstFrameMs", "{:.0f}"),
+            ("  with 10,000 labels (ms)", "firstFrameMs10000", "{:.0f}"),
             ("median frame, 1,000 labels (ms)", "frameMs1000", "{:.2f}"),
             ("median frame, 10,000 labels (ms)", "frameMs10000", "{:.2f}"),
             ("median frame, 2,000-character paragraph (ms)", "frameMsParagraph", "{:.2f}"),
-            ("JS heap after load (bytes)", "heapBytes", "{:,.0f}"),
+            ("JS heap after load, 1,000 labels (bytes)", "heapBytes", "{:,.0f}"),
+            ("  with 10,000 labels (bytes)", "heapBytes10000", "{:,.0f}"),
             ("Jōyō kanji missing (of 2,136)", "joyoMissing", "{:d}")]
     print("compare: figure | qvstroke-three | troika-three-text | ratio")
     for label, key, form in rows:
@@ -164,6 +167,7 @@ def measure(server, site_dir, out_dir):
         print(f"compare: {label} | {form.format(q[key])} | {form.format(t[key])} | "
               + (f"{r:.3f}" if r is not None else "-"))
     print(f"compare: draw calls at 1,000 labels: {q['drawCalls1000']} and {t['drawCalls1000']}")
+    print(f"compare: fetched: {' '.join(q['resources'])} | {' '.join(t['resources'])}")
     if q["joyoMissing"]:
         print(f"compare: Jōyō kanji the package draws as '?': {q['joyoMissingCharacters']}")
 

@@ -164,7 +164,7 @@ def check_vertical(report, text, scale):
 
 
 def check_dispose(report):
-    for kind in ("Buffer", "VertexArray", "Program"):
+    for kind in ("Texture", "VertexArray", "Program"):
         made = report["drawn"][kind] - report["before"][kind]
         check(made > 0, f"dispose: the objects made no {kind} ({report['drawn']})")
     leaked = {k: report["after"][k] - report["before"][k] for k in report["before"]}
@@ -272,6 +272,10 @@ def check_features(report):
     check(report["events"] == 1 and report["widthAfter"] == 34,
           f"features: {report['events']} layout events, width {report['widthAfter']} after a change")
     check(report["control"] == ["", 1, "\u0001"], f"features: control character {report['control']}")
+    # Horizontal: 18 wide, 34 + 34 + 5 high; vertical: 34 + 34 + 5 wide and 18
+    # high (font units; a turned A advances 18).
+    check(report["gaps"] == [[36, 146], [146, 36]],
+          f"features: frames with a line gap {report['gaps']}")
     want = ["horizontal", 34, 0, 0, "center", 0, 0]
     check(report["refused"] == want, f"features: bad values gave {report['refused']}, not {want}")
 

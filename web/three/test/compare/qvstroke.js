@@ -6,8 +6,10 @@ import {drawFrame, fail, globePoints, kLabelPixels, labelText, makeScene, paragr
         report} from './scene.js';
 
 async function main() {
-  await init();
+  // The layout module loads while the WebGL context is made.
+  const ready = init();
   const {renderer, scene, camera} = makeScene();
+  await ready;
   const count = Number(params.get('labels') || 0);
   const labels = new StrokeLabels({fontSize: kLabelPixels, lineWidth: 1.2, color: 0x102040});
   globePoints(count, 2.45).forEach((p, i) => labels.addLabel(labelText(i), p));

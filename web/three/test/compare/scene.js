@@ -32,7 +32,8 @@ export function globePoints(count, radius) {
 }
 
 export function makeScene() {
-  const renderer = new THREE.WebGLRenderer({antialias: false});
+  // The canvas is read back once, for the record of what each side drew.
+  const renderer = new THREE.WebGLRenderer({antialias: false, preserveDrawingBuffer: true});
   renderer.setPixelRatio(1);
   renderer.setSize(kWidth, kHeight);
   document.body.appendChild(renderer.domElement);

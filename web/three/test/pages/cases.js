@@ -56,7 +56,7 @@ const cases = {
   labels(renderer) {
     const scene = new THREE.Scene();
     const camera = perspective(10);
-    const labels = new StrokeLabels({fontSize: 40, lineWidth: 2, color: 0x000000});
+    const labels = new StrokeLabels({fontSize: 40, lineWidth: 6, color: 0x000000});
     const anchors = [[-4, 2, 0], [3, 2.5, 0], [-3, -2, -12], [4, -3, -12], [0, 0, 3]];
     const aligns = [['center', 'middle'], ['left', 'bottom'], ['center', 'middle'],
                     ['right', 'top'], ['center', 'middle']];
@@ -65,7 +65,7 @@ const cases = {
     renderer.render(scene, camera);
     const probe = new StrokeText({text: 'ロ'}).sync();
     return {image: image(renderer), anchors, aligns, fov: camera.fov, distance: 10,
-            segments: Array.from(probe.segments), fontSize: 40, lineWidth: 2,
+            segments: Array.from(probe.segments), fontSize: 40, lineWidth: 6,
             drawCalls: renderer.info.render.calls};
   },
 
@@ -193,7 +193,7 @@ const cases = {
     const t = new StrokeText({text: 'あいう\nABC\u{1F600}한', fontSize: 34, anchorX: 'center',
                               anchorY: 'top'});
     t.position.set(10, 20, 0);
-    t.updateMatrixWorld();
+    // Read before anything drew or updated it: the bounds lay the text out.
     const box = new THREE.Box3().setFromObject(t);
     const sphere = [t.boundingSphere.center.toArray(), t.boundingSphere.radius];
     const ray = (x, y) => {
@@ -208,6 +208,12 @@ const cases = {
     t.text = 'ロ';
     t.updateMatrixWorld();
     const control = new StrokeText({text: 'A\u0001'}).sync();
+    // Two lines 10 world units further apart (fontSize 68: 2 world units a
+    // font unit), and the same in a vertical block.
+    const gaps = ['horizontal', 'vertical'].map((writingMode) => {
+      const g = new StrokeText({text: 'A\nB', fontSize: 68, lineGap: 10, writingMode}).sync();
+      return [g.textWidth, g.textHeight];
+    });
     // Values the layout cannot take are refused when set, and change nothing.
     const refused = [];
     for (const [key, value] of [['writingMode', 'diagonal'], ['fontSize', 0], ['maxLength', -1],
@@ -235,7 +241,7 @@ const cases = {
             hits, hitAfter: ray(10 - 10, 20 - 50),
             replaced, events, widthAfter: t.textWidth,
             control: [control.layoutError, control.replacedCount, control.missingCharacters],
-            refused};
+            refused, gaps};
   },
 };
 
