@@ -638,6 +638,26 @@ def draw_chart(font, glyphs, out, neighbours):
     write_png(out, canvas.width, canvas.height, canvas.rows)
 
 
+def write_or_check(path, text, script, count, check):
+    """Writes a font file's bytes, or with check only compares them with the
+    committed file. Returns the exit status."""
+    if not check:
+        with open(path, "wb") as f:
+            f.write(text)
+        return 0
+    try:
+        with open(path, "rb") as f:
+            committed = f.read()
+    except OSError:
+        committed = None
+    if committed != text:
+        print("%s: %s is not the script's output; run scripts/%s.py"
+              % (script, os.path.relpath(path, ROOT), script), file=sys.stderr)
+        return 1
+    print("%s: %d glyphs checked" % (script, count))
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--check", action="store_true")
@@ -661,21 +681,7 @@ def main():
                 neighbours[cp] = chr(base)
         draw_chart(font, glyphs, args.chart, neighbours)
         return 0
-    if args.check:
-        try:
-            with open(OUTPUT, "rb") as f:
-                committed = f.read()
-        except OSError:
-            committed = None
-        if committed != text:
-            print("make-extra-glyphs: %s is not the script's output; run scripts/make-extra-glyphs.py"
-                  % os.path.relpath(OUTPUT, ROOT), file=sys.stderr)
-            return 1
-        print("make-extra-glyphs: %d glyphs checked" % len(glyphs))
-        return 0
-    with open(OUTPUT, "wb") as f:
-        f.write(text)
-    return 0
+    return write_or_check(OUTPUT, text, "make-extra-glyphs", len(glyphs), args.check)
 
 
 if __name__ == "__main__":

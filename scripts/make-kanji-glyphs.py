@@ -189,21 +189,8 @@ def main():
     if "--chart" in sys.argv[1:]:
         draw_chart(font, glyphs, sys.argv[sys.argv.index("--chart") + 1])
         return 0
-    if "--check" in sys.argv[1:]:
-        try:
-            with open(OUTPUT, "rb") as f:
-                committed = f.read()
-        except OSError:
-            committed = None
-        if committed != text:
-            print("make-kanji-glyphs: data/stroke-font-kanji.txt is not the script's output; "
-                  "run scripts/make-kanji-glyphs.py", file=sys.stderr)
-            return 1
-        print("make-kanji-glyphs: %d glyphs checked" % len(glyphs))
-        return 0
-    with open(OUTPUT, "wb") as f:
-        f.write(text)
-    return 0
+    return extra.write_or_check(OUTPUT, text, "make-kanji-glyphs", len(glyphs),
+                                "--check" in sys.argv[1:])
 
 
 if __name__ == "__main__":
