@@ -5,8 +5,10 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Camera.h"
 #include "PageText.h"
@@ -20,6 +22,7 @@ struct Page {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::string error;
   std::string utf8;
+  qvweb::PageFonts fonts;
   qvweb::PageText text;
   qv::TextBlockOptions options;
   qvweb::View view;
@@ -32,9 +35,11 @@ Page& ThePage() {
   return page;
 }
 
-// Lays the current text out by code point: what the font lacks is drawn as
+// Lays the current text out by code point: what the fonts lack is drawn as
 // '?' and counted, never an error.
-void LayOut(Page& page) { page.text = qvweb::LayOutPageText(page.utf8, page.options); }
+void LayOut(Page& page) {
+  page.text = qvweb::LayOutPageText(page.utf8, page.options, page.fonts.Chain());
+}
 
 }  // namespace
 
@@ -84,17 +89,53 @@ EMSCRIPTEN_KEEPALIVE int demo_set_text(const char* utf8) {
 /// The characters the last text had replaced, each once (UTF-8).
 EMSCRIPTEN_KEEPALIVE const char* demo_missing() { return ThePage().text.missing.c_str(); }
 
+/// Reads the size bytes at bytes as a font file (a Hershey, LibreCAD, SVG or
+/// stroke-font file; name, the file's name without folder and extension,
+/// tells a Hershey font's set) and lays the text out with it ahead of the
+/// built-in font; size 0 goes back to the built-in font alone. 1 when the
+/// font was read; otherwise 0, the fonts as they were and demo_font_error()
+/// saying why.
+EMSCRIPTEN_KEEPALIVE int demo_set_font(const char* bytes, int size, const char* name) {
+  Page& page = ThePage();
+  bool read = true;
+  if (size <= 0)
+    page.fonts.Clear();
+  else
+    read = page.fonts.Load(std::string_view(bytes, static_cast<std::size_t>(size)), name);
+  LayOut(page);
+  return read ? 1 : 0;
+}
+
+/// Why the last font could not be read, or "".
+EMSCRIPTEN_KEEPALIVE const char* demo_font_error() { return ThePage().fonts.Error().c_str(); }
+/// The font ahead of the built-in one: its name ("" when none), its format
+/// and its number of glyphs (0 when none).
+EMSCRIPTEN_KEEPALIVE const char* demo_font_name() {
+  const qv::CodePointFont* font = ThePage().fonts.Font();
+  return font != nullptr ? font->GetName().c_str() : "";
+}
+EMSCRIPTEN_KEEPALIVE const char* demo_font_format() {
+  const qv::CodePointFont* font = ThePage().fonts.Font();
+  return font != nullptr ? qv::GetFontFormatName(font->GetFormat()) : "";
+}
+EMSCRIPTEN_KEEPALIVE int demo_font_glyphs() {
+  const qv::CodePointFont* font = ThePage().fonts.Font();
+  return font != nullptr ? static_cast<int>(font->GetGlyphCount()) : 0;
+}
+
 /// The block's layout: vertical (0 or 1), wrap (the longest line, font
 /// units; 0 no wrapping), align (0 start, 1 center, 2 end), breaking (0
-/// strict, 1 normal, 2 anywhere) and hanging punctuation (0 or 1).
+/// strict, 1 normal, 2 anywhere), hanging punctuation (0 or 1) and the
+/// built-in font's Latin letters set proportionally (0 or 1).
 EMSCRIPTEN_KEEPALIVE void demo_set_layout(int vertical, float wrap, int align, int breaking,
-                                          int hanging) {
+                                          int hanging, int proportional) {
   Page& page = ThePage();
   page.options.writingMode = vertical ? qv::WritingMode::kVertical : qv::WritingMode::kHorizontal;
   page.options.maxLineLength = wrap;
   page.options.align = static_cast<qv::TextAlign>(align);
   page.options.lineBreaking = static_cast<qv::LineBreaking>(breaking);
   page.options.hangingPunctuation = hanging != 0;
+  page.options.proportional = proportional != 0;
   LayOut(page);
 }
 

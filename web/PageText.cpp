@@ -6,9 +6,28 @@
 
 namespace qvweb {
 
-PageText LayOutPageText(std::string_view utf8, const qv::TextBlockOptions& options) {
+bool PageFonts::Load(std::string_view bytes, std::string_view name) {
+  auto font = std::make_shared<qv::CodePointFont>();
+  if (!font->Import(bytes, qv::FontFormat::kUnknown, name)) {
+    error_ = font->Reason();
+    return false;
+  }
+  error_.clear();
+  font_ = std::move(font);
+  chain_ = qv::FontChain();
+  chain_.Insert(0, font_);
+  return true;
+}
+
+void PageFonts::Clear() {
+  font_.reset();
+  error_.clear();
+  chain_ = qv::FontChain();
+}
+
+PageText LayOutPageText(std::string_view utf8, const qv::TextBlockOptions& options,
+                        const qv::FontChain& chain) {
   PageText text;
-  const qv::FontChain chain;
   text.block = qv::TextBlock::FromUtf8(utf8, options, chain);
   text.replaced = text.block.GetReplacedCount();
   // The text's own character at each replacement (a tab's two spaces are

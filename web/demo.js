@@ -37,6 +37,8 @@ const kSettings = {
   align: {name: 'align', value: 'start', ...choice('start', 'center', 'end')},
   breaking: {name: 'breaking', value: 'strict', ...choice('strict', 'normal', 'anywhere')},
   hanging: {name: 'hanging', value: false, ...flag},
+  proportional: {name: 'prop', value: false, ...flag},
+  font: {name: 'font', value: '', read: (v) => v},
   lineWidth: {name: 'lw', value: 1.5, ...positive(32)},
   color: {name: 'color', value: '#1a3f8f', ...colour},
   background: {name: 'bg', value: '#f7f8fb', ...colour},
@@ -112,6 +114,7 @@ let reported = false;
 let framePending = false;
 let replaced = 0;
 let missing = '';
+let fontReport = {name: '', format: '', glyphs: 0, error: ''};
 const milestones = {};  // ms after navigation: wasm ready, context and font made
 
 // The result the browser test waits for: posted once, after the first frame
@@ -125,7 +128,7 @@ function report(ok, error) {
     textWidth: started ? Module._demo_text_width() : 0,
     textHeight: started ? Module._demo_text_height() : 0,
     lineCount: started ? Module._demo_line_count() : 0, milestones,
-    replaced, missing, settings, notices, fragment: location.hash,
+    replaced, missing, settings, notices, fragment: location.hash, font: fontReport,
     image: ok ? canvas.toDataURL('image/png') : '',
   };
   fetch(reportPath, {method: 'POST', body: JSON.stringify(body)});
@@ -184,7 +187,48 @@ function applyLayout() {
   const align = ['start', 'center', 'end'].indexOf(settings.align);
   const breaking = ['strict', 'normal', 'anywhere'].indexOf(settings.breaking);
   Module._demo_set_layout(settings.mode === 'vertical' ? 1 : 0, settings.wrap,
-                          Math.max(align, 0), Math.max(breaking, 0), settings.hanging ? 1 : 0);
+                          Math.max(align, 0), Math.max(breaking, 0), settings.hanging ? 1 : 0,
+                          settings.proportional ? 1 : 0);
+}
+
+// The font file's bytes (empty: back to the built-in font alone) into the
+// layout, ahead of the built-in font; name is the file's name, which tells
+// a Hershey font's set. Shows and keeps what came of it.
+function applyFont(bytes, name) {
+  const pointer = Module._malloc(Math.max(bytes.length, 1));
+  let read = 0;
+  try {
+    Module.HEAPU8.set(bytes, pointer);
+    read = Module.ccall('demo_set_font', 'number', ['number', 'number', 'string'],
+                        [pointer, bytes.length, name.replace(/^.*\//, '').replace(/\.[^.]*$/, '')]);
+  } finally {
+    Module._free(pointer);
+  }
+  fontReport = {name: Module.UTF8ToString(Module._demo_font_name()),
+                format: Module.UTF8ToString(Module._demo_font_format()),
+                glyphs: Module._demo_font_glyphs(),
+                error: read ? '' : Module.UTF8ToString(Module._demo_font_error())};
+  showFont(read ? '' : `${name}: ${fontReport.error}`);
+}
+
+function showFont(problem) {
+  const line = document.getElementById('fontStatus');
+  line.classList.toggle('lacking', problem !== '');
+  line.textContent = problem || (fontReport.glyphs === 0 ? 'The built-in font.'
+      : `${fontReport.name}: ${fontReport.format}, ${fontReport.glyphs} glyphs, ` +
+        'ahead of the built-in font.');
+}
+
+// The font the address names, fetched (its own origin, or one that allows it).
+async function loadFontUrl(url) {
+  try {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+    applyFont(new Uint8Array(await response.arrayBuffer()), url);
+  } catch (e) {
+    fontReport = {name: '', format: '', glyphs: 0, error: String(e.message || e)};
+    showFont(`${url}: ${fontReport.error}`);
+  }
 }
 
 // The controls show the settings and change them.
@@ -211,6 +255,15 @@ function bindControls() {
   bind('align', 'align', applyLayout);
   bind('breaking', 'breaking', applyLayout);
   bind('hanging', 'hanging', applyLayout);
+  bind('proportional', 'proportional', applyLayout);
+  document.getElementById('fontFile').addEventListener('change', async (e) => {
+    const file = e.target.files[0];
+    if (!file) return;
+    applyFont(new Uint8Array(await file.arrayBuffer()), file.name);
+    settings.font = '';  // a picked file has no address to keep
+    applyLayout();
+    redraw();
+  });
   bind('lineWidth', 'lineWidth', () => {}, Number);
   bind('color', 'color', () => {});
   document.getElementById('fit').addEventListener('click', () => {
@@ -267,10 +320,13 @@ var Module = {
     started = true;
     if (hideUi) document.getElementById('panel').hidden = true;
     bindControls();
-    applyText();
-    applyLayout();
-    if (query.get('fit') === '1' || fragment.get('fit') === '1') fitToView();
-    redraw();
+    const laidOut = settings.font ? loadFontUrl(settings.font) : Promise.resolve();
+    laidOut.then(() => {
+      applyText();
+      applyLayout();
+      if (query.get('fit') === '1' || fragment.get('fit') === '1') fitToView();
+      redraw();
+    });
   },
   onAbort: (what) => fail('aborted: ' + what),
 };

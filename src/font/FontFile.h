@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,12 +24,15 @@ inline bool OpenFontFile(const char* path, std::ifstream& file) {
 
 // Reads the whole font file at path, of at most maxBytes bytes, into bytes.
 // False, with reason saying why, when it cannot be opened (as OpenFontFile),
-// is larger, or fails while being read.
+// is larger, or fails while being read. Read with the C library's streams,
+// so that an import pulls in no iostreams (the browser builds are smaller).
 inline bool ReadFontFile(const char* path, std::size_t maxBytes, std::string& bytes,
                          std::string& reason) {
-  std::ifstream file;
-  if (!OpenFontFile(path, file)) {
-    std::error_code error;
+  std::error_code error;
+  std::FILE* file = path != nullptr && std::filesystem::is_regular_file(path, error)
+                        ? std::fopen(path, "rb")
+                        : nullptr;
+  if (file == nullptr) {
     reason = path == nullptr                                  ? "no path given"
              : !std::filesystem::exists(path, error)          ? "no such file"
              : !std::filesystem::is_regular_file(path, error) ? "not a regular file"
@@ -37,18 +41,21 @@ inline bool ReadFontFile(const char* path, std::size_t maxBytes, std::string& by
   }
   bytes.clear();
   char buffer[65536];
-  while (file.read(buffer, sizeof buffer), file.gcount() > 0) {
-    if (bytes.size() + static_cast<std::size_t>(file.gcount()) > maxBytes) {
+  bool ok = true;
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+    if (bytes.size() + n > maxBytes) {
       reason = "larger than " + std::to_string(maxBytes) + " bytes";
-      return false;
+      ok = false;
+      break;
     }
-    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
+    bytes.append(buffer, n);
   }
-  if (file.bad()) {
+  if (ok && std::ferror(file) != 0) {
     reason = "cannot be read";
-    return false;
+    ok = false;
   }
-  return true;
+  std::fclose(file);
+  return ok;
 }
 
 }  // namespace qv::detail

@@ -9,6 +9,9 @@ in the blank cells between words or anywhere outside the text, edges carry
 intermediate coverage. Fails when the page reports an error or posts nothing
 in time. Only the browser's own process group is ever stopped.
 
+A font file is served from web/test/fonts under /fonts/ (the page loads one
+given as ?font=URL).
+
 Usage: browser_test.py PAGE_DIR OUT_DIR [--screenshot PNG]
 """
 
@@ -42,6 +45,7 @@ LINE_PITCH = 34
 GLYPH_OFFSET_X = 2
 CELL_WIDTH = 30
 CELL_HEIGHT = 32
+FONTS_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fonts")
 
 
 class Failure(Exception):
@@ -136,6 +140,12 @@ class Server:
 
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=page_dir, **kwargs)
+
+            def translate_path(self, path):
+                # /fonts/NAME: the test's font files, beside the page's own.
+                if path.startswith("/fonts/"):
+                    return os.path.join(FONTS_DIR, os.path.basename(urllib.parse.urlparse(path).path))
+                return super().translate_path(path)
 
             def do_GET(self):
                 server.served.append(urllib.parse.urlparse(self.path).path)
@@ -505,6 +515,64 @@ def check_settings(server, out_dir):
     print("browser: fit to view ok")
 
 
+def check_fonts(server, out_dir):
+    """A font file the address names leads the built-in font, its own
+    advances and kerning in place; one that cannot be had or read leaves the
+    built-in font and says why; proportional Latin."""
+    # The fixture: H 600, I 200, A 500, V 500 units of 1,000 to the em (32
+    # font units), A V kerned 100 closer, the space 300; lines an em apart.
+    k = 32 / 1000
+    text = "HIAV 日本"
+    report, canvas = run_case(server, out_dir, "font", {"text": text, "zoom": 3, "lw": 2,
+                                                        "wrap": 0, "font": "/fonts/fixture.svg"})
+    font = report["font"]
+    check(font["name"] == "Web Fixture" and font["format"] == "SVG" and font["glyphs"] == 5 and
+          font["error"] == "", f"font: the page reports {font}")
+    pens = {"H": 0, "I": 600 * k, "A": 800 * k, "V": 1200 * k, "日": 2000 * k, "本": 2000 * k + 34}
+    width = 2000 * k + 2 * DOUBLE_ADVANCE
+    check(abs(report["textWidth"] - width) < 1e-3 and abs(report["textHeight"] - 32) < 1e-3,
+          f"font: the text measures {report['textWidth']} x {report['textHeight']}, expected "
+          f"{width} x 32")
+    m = Mapping(canvas, 3, width, 32)
+    # The built-in kanji reach 2 units above the fixture's ascent: nothing
+    # else is drawn outside the frame.
+    x0, y0, x1, y1 = m.box(0, 0, width, 34, grow=2 / 2 + 2)
+    stray = [p for p in canvas.all_lit() if not (x0 <= p[0] < x1 and y0 <= p[1] < y1)]
+    check(not stray, f"font: {len(stray)} pixels lit outside the text, first at {stray[:3]}")
+    baseline = 6.4  # 0.2 em above the foot: the fixture's descent
+    margin = 2 / 2 + 1
+    for ch, right in (("H", 500), ("I", 100), ("A", 500), ("V", 500)):
+        x = pens[ch]
+        check_stroked(canvas, m.box(x, baseline, x + right * k, baseline + 700 * k, grow=margin),
+                      3, 2, f"font: {ch}")
+    for ch in "日本":
+        x = pens[ch] + GLYPH_OFFSET_X
+        check_stroked(canvas, m.box(x, baseline - 3, x + CELL_WIDTH, baseline - 3 + CELL_HEIGHT,
+                                    grow=margin), 3, 2, f"font: {ch} of the built-in font")
+    # Between H's right stem and I's: blank.
+    check_blank(canvas, m.box(500 * k, baseline, 700 * k, baseline + 700 * k, grow=-margin),
+                "font: the room between H and I")
+    # V's left arm starts at its pen, 100 units left of A's right foot.
+    top = baseline + 700 * k
+    check(canvas.lit(*m.box(pens["V"], top - 1, pens["V"] + 1, top, grow=margin)),
+          "font: V is not kerned against A")
+    print("browser: a font from the address, kerned, ahead of the built-in font ok")
+
+    for name, url, says in (("font-missing", "/fonts/no-such-font.svg", "404"),
+                            ("font-not-a-font", "/index.html", "not a font of a known format")):
+        report, canvas = run_case(server, out_dir, name, {"text": "ABC", "zoom": 3, "lw": 2,
+                                                          "wrap": 0, "font": url})
+        check(says in report["font"]["error"] and report["font"]["glyphs"] == 0,
+              f"{name}: the page reports {report['font']}")
+        check_horizontal(report, canvas, "ABC", 3, 2)
+    print("browser: a font that cannot be had or read leaves the built-in font, and says why ok")
+
+    report, canvas = run_case(server, out_dir, "proportional", {"text": "illicit", "zoom": 3,
+                                                                "lw": 2, "wrap": 0, "prop": 1})
+    text_frame(report, canvas, 98, LINE_PITCH, 3, 2)
+    print("browser: proportional Latin ok")
+
+
 def save_screenshot(server, path):
     """The demo page, controls and all, set vertically and turned a little, from
     Chromium's own capture."""
@@ -579,6 +647,7 @@ def main():
         check(lit and span < width * 3 * 0.8, f"turned: the text spans {span} px, not foreshortened")
         print("browser: turned ok")
         check_settings(server, args.out_dir)
+        check_fonts(server, args.out_dir)
         if args.screenshot:
             save_screenshot(server, args.screenshot)
     finally:

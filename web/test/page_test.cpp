@@ -24,18 +24,51 @@ TEST_F(PageTest, TextReplacesAndCountsWhatTheFontCannotDraw) {
       "B\xED\x95\x9C\x01"
       "C\xF0\x9F\x98\x80\xFF\n\xE6\xBC\xA2",
       20);
-  const qvweb::PageText t = qvweb::LayOutPageText(utf8, qv::TextBlockOptions{});
+  const qvweb::PageText t = qvweb::LayOutPageText(utf8, qv::TextBlockOptions{}, qv::FontChain());
   EXPECT_EQ(t.replaced, 5u);
   EXPECT_EQ(t.missing, "\xF0\x9F\x98\x80\xED\x95\x9C\x01\xEF\xBF\xBD");
   EXPECT_EQ(t.block.GetLineCount(), 2u);
   EXPECT_EQ(t.block.GetGlyphCount(), 9u);
   // Past Shift_JIS: Latin-1, the euro sign, Latin Extended-A and a Jōyō
   // kanji by its substitute all draw; a '?' of the text is no replacement.
-  const qvweb::PageText clean = qvweb::LayOutPageText(
-      "\xC3\xA9 \xC3\x9F \xE2\x82\xAC \xF0\xA0\xAE\x9F \xC5\x92 ?", qv::TextBlockOptions{});
+  const qvweb::PageText clean =
+      qvweb::LayOutPageText("\xC3\xA9 \xC3\x9F \xE2\x82\xAC \xF0\xA0\xAE\x9F \xC5\x92 ?",
+                            qv::TextBlockOptions{}, qv::FontChain());
   EXPECT_EQ(clean.replaced, 0u);
   EXPECT_EQ(clean.missing, "");
   EXPECT_EQ(clean.block.GetSubstitutedCount(), 1u);
+}
+
+// A font file of two letters, H and I, 1,000 units to the em.
+constexpr std::string_view kFontFile =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\"><font horiz-adv-x=\"600\">"
+    "<font-face font-family=\"Two\" units-per-em=\"1000\"/>"
+    "<glyph unicode=\"H\" d=\"M100 0V700M500 0V700M100 350H500\"/>"
+    "<glyph unicode=\"I\" horiz-adv-x=\"200\" d=\"M100 0V700\"/></font></svg>";
+
+TEST_F(PageTest, AFontFileLeadsTheChainUntilCleared) {
+  qvweb::PageFonts fonts;
+  EXPECT_EQ(fonts.Font(), nullptr);
+  EXPECT_EQ(fonts.Chain().GetFontCount(), 1u);
+  ASSERT_TRUE(fonts.Load(kFontFile, "two"));
+  ASSERT_NE(fonts.Font(), nullptr);
+  EXPECT_EQ(fonts.Font()->GetName(), "Two");
+  EXPECT_EQ(fonts.Error(), "");
+  // H and I from the file, 19.2 and 6.4 units; the kanji built in.
+  const qvweb::PageText t =
+      qvweb::LayOutPageText("HI\xE6\xBC\xA2", qv::TextBlockOptions{}, fonts.Chain());
+  ASSERT_EQ(t.block.GetGlyphCount(), 3u);
+  EXPECT_EQ(t.block.GetGlyph(0).font, 0u);
+  EXPECT_EQ(t.block.GetGlyph(2).font, 1u);
+  EXPECT_FLOAT_EQ(t.block.GetWidth(), 19.2f + 6.4f + 34);
+  // A file that is no font changes nothing and says why.
+  EXPECT_FALSE(fonts.Load("not a font", "x"));
+  EXPECT_EQ(fonts.Error().rfind("not a font of a known format", 0), 0u) << fonts.Error();
+  EXPECT_EQ(fonts.Font()->GetName(), "Two");
+  fonts.Clear();
+  EXPECT_EQ(fonts.Font(), nullptr);
+  EXPECT_EQ(fonts.Chain().GetFontCount(), 1u);
+  EXPECT_EQ(&fonts.Chain().GetFont(0), qv::FontChain::GetBuiltinFont().get());
 }
 
 // Where m takes (x, y, 0) in normalized device coordinates.
