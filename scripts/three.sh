@@ -72,7 +72,7 @@ bundle() {  # bundle ENTRY OUT_DIR: one ES module, minified, beside the wasm it 
 }
 (cd "$out/consumer" && bundle src/cases.js "$out/site/test" && bundle src/example.js "$out/site/example" \
   && bundle src/qvstroke.js "$out/site/compare")
-cp web/three/test/pages/cases.html "$out/site/test/"
+cp web/three/test/pages/cases.html web/test/fonts/fixture.svg "$out/site/test/"
 cp web/three/example/index.html "$out/site/example/"
 cp web/three/test/compare/*.html "$out/site/compare/"
 # The comparison's other side: troika-three-text from npm, with a Japanese

@@ -12,6 +12,28 @@ export function init(options?: InitOptions): Promise<void>;
 /** True once init() has finished. */
 export function isReady(): boolean;
 
+/** A font read from a file by loadFont(): the font option of a text or a
+ * label. Its glyphs lead; the built-in font draws what it lacks. */
+export class StrokeFont {
+  private constructor();
+  /** The font's name (the file's own, or the name it was loaded under). */
+  readonly name: string;
+  /** 'Hershey', 'LFF', 'SVG', ... as the library names the file's format. */
+  readonly format: string;
+  readonly glyphCount: number;
+}
+export interface LoadFontOptions {
+  /** The file's name: names a font whose file gives none and tells a Hershey
+   * font's set (default: the address's last part). */
+  name?: string;
+}
+/** Reads a font file (Hershey .jhf, LibreCAD .lff, SVG font, the library's
+ * stroke-font text) from its address (fetched) or its bytes; loads the
+ * layout module first. Rejects with an Error naming the file and the reason
+ * when it cannot be had or read. */
+export function loadFont(source: string | URL | ArrayBuffer | ArrayBufferView,
+                         options?: LoadFontOptions): Promise<StrokeFont>;
+
 export type WritingMode = 'horizontal' | 'vertical';
 export type TextAlign = 'start' | 'center' | 'end';
 export type LineBreaking = 'strict' | 'normal' | 'anywhere';
@@ -32,6 +54,10 @@ export interface BlockOptions {
   lineBreaking?: LineBreaking;
   hangingPunctuation?: boolean;
   lineGap?: number;
+  /** The built-in font's Latin letters set by their ink, not fixed pitch (default false). */
+  proportional?: boolean;
+  /** A font from loadFont() ahead of the built-in one; null (default): the built-in font alone. */
+  font?: StrokeFont | null;
 }
 
 export interface StrokeTextParameters extends BlockOptions {
@@ -62,6 +88,8 @@ export class StrokeText extends Mesh<InstancedBufferGeometry, ShaderMaterial, St
   hangingPunctuation: boolean;
   /** World units added between lines (columns). */
   lineGap: number;
+  proportional: boolean;
+  font: StrokeFont | null;
   color: Color;
   opacity: number;
   /** Stroke width in CSS pixels, whatever the distance (default 1.5). */

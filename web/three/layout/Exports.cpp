@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include "StrokeLayout.h"
+#include "qv/FontFormat.h"
 
 namespace {
 
@@ -12,10 +13,11 @@ qvthree::Layout& Last() {
   return layout;
 }
 
-// The built-in font alone, replacement '?'.
-const qv::FontChain& Chain() {
-  static const qv::FontChain chain;
-  return chain;
+// Chain 0, the built-in font alone (replacement '?'), and one for each
+// font file read.
+qvthree::FontTable& Fonts() {
+  static qvthree::FontTable fonts;
+  return fonts;
 }
 
 }  // namespace
@@ -24,15 +26,42 @@ extern "C" {
 
 /// Makes the built-in font ready (its glyphs decoded on first use). 1 when
 /// it draws '?', the replacement.
-EMSCRIPTEN_KEEPALIVE int qv3_start() { return Chain().Find(U'?') != qv::FontChain::npos ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int qv3_start() {
+  return Fonts().Chain(0).Find(U'?') != qv::FontChain::npos ? 1 : 0;
+}
+
+/// Reads the size bytes at bytes as a font file (name: the file's name
+/// without folder and extension). Returns the number of a chain that has the
+/// font ahead of the built-in one, or 0 with qv3_font_error() saying why.
+EMSCRIPTEN_KEEPALIVE int qv3_font_load(const char* bytes, int size, const char* name) {
+  return Fonts().Load(std::string_view(bytes, size > 0 ? size : 0), name);
+}
+/// Why the last qv3_font_load returned 0, or "".
+EMSCRIPTEN_KEEPALIVE const char* qv3_font_error() { return Fonts().Error().c_str(); }
+/// Chain font's font: its name, format and number of glyphs.
+EMSCRIPTEN_KEEPALIVE const char* qv3_font_name(int font) {
+  const qv::CodePointFont* f = Fonts().Font(font);
+  return f != nullptr ? f->GetName().c_str() : "";
+}
+EMSCRIPTEN_KEEPALIVE const char* qv3_font_format(int font) {
+  const qv::CodePointFont* f = Fonts().Font(font);
+  return f != nullptr ? qv::GetFontFormatName(f->GetFormat()) : "";
+}
+EMSCRIPTEN_KEEPALIVE int qv3_font_glyphs(int font) {
+  const qv::CodePointFont* f = Fonts().Font(font);
+  return f != nullptr ? static_cast<int>(f->GetGlyphCount()) : 0;
+}
 
 /// Lays out the size bytes of UTF-8 at utf8 (NULs included): vertical (0 or
 /// 1), wrap (the longest line in font units, 0 for none), align (0 start, 1
 /// center, 2 end), breaking (0 strict, 1 normal, 2 anywhere), hanging
-/// punctuation (0 or 1), the gap between lines (font units). Returns the
-/// number of segments; the other results below.
+/// punctuation (0 or 1), the gap between lines (font units), the built-in
+/// font's Latin letters set proportionally (0 or 1) and the chain (0 the
+/// built-in font, or a number qv3_font_load gave). Returns the number of
+/// segments; the other results below.
 EMSCRIPTEN_KEEPALIVE int qv3_layout(const char* utf8, int size, int vertical, float wrap, int align,
-                                    int breaking, int hanging, float lineGap) {
+                                    int breaking, int hanging, float lineGap, int proportional,
+                                    int font) {
   qv::TextBlockOptions options;
   options.writingMode = vertical ? qv::WritingMode::kVertical : qv::WritingMode::kHorizontal;
   options.maxLineLength = wrap;
@@ -41,7 +70,9 @@ EMSCRIPTEN_KEEPALIVE int qv3_layout(const char* utf8, int size, int vertical, fl
       static_cast<qv::LineBreaking>(breaking >= 0 && breaking <= 2 ? breaking : 0);
   options.hangingPunctuation = hanging != 0;
   options.lineGap = lineGap;
-  Last() = qvthree::LayOut(std::string_view(utf8, size > 0 ? size : 0), options, Chain());
+  options.proportional = proportional != 0;
+  Last() = qvthree::LayOut(std::string_view(utf8, size > 0 ? size : 0), options,
+                           Fonts().Chain(font));
   return static_cast<int>(Last().segments.size() / qvthree::kFloatsPerSegment);
 }
 

@@ -44,6 +44,30 @@ std::string MissingCharacters(std::string_view utf8, const qv::TextBlock& block,
 
 }  // namespace
 
+FontTable::FontTable() : chains_(1), fonts_(1) {}
+
+int FontTable::Load(std::string_view bytes, std::string_view name) {
+  auto font = std::make_shared<qv::CodePointFont>();
+  if (!font->Import(bytes, qv::FontFormat::kUnknown, name)) {
+    error_ = font->Reason();
+    return 0;
+  }
+  error_.clear();
+  qv::FontChain chain;
+  chain.Insert(0, font);
+  chains_.push_back(std::move(chain));
+  fonts_.push_back(std::move(font));
+  return static_cast<int>(chains_.size() - 1);
+}
+
+const qv::FontChain& FontTable::Chain(int id) const noexcept {
+  return id > 0 && static_cast<std::size_t>(id) < chains_.size() ? chains_[id] : chains_[0];
+}
+
+const qv::CodePointFont* FontTable::Font(int id) const noexcept {
+  return id > 0 && static_cast<std::size_t>(id) < fonts_.size() ? fonts_[id].get() : nullptr;
+}
+
 Layout LayOut(std::string_view utf8, const qv::TextBlockOptions& options,
               const qv::FontChain& chain) {
   Layout out;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "qv/CodePointFont.h"
 #include "qv/FontChain.h"
 #include "qv/TextBlock.h"
 
@@ -34,6 +36,32 @@ struct Layout {
   std::string missing;
   /// The layout's exception message, or "" (the layout is then empty).
   std::string error;
+};
+
+/// The chains the objects lay their texts out with, by number: 0 is the
+/// built-in font alone; each font file read makes a chain of its own, that
+/// font ahead of the built-in one.
+class FontTable {
+ public:
+  FontTable();
+  /// Reads bytes as a font file of any format qv::CodePointFont::Import
+  /// knows (told apart by the bytes; name, the file's name without folder
+  /// and extension, names a font whose file gives none, and a Hershey
+  /// font's set). Returns the new chain's number (1 or more), or 0 with
+  /// Error() saying why. Throws only std::bad_alloc.
+  int Load(std::string_view bytes, std::string_view name);
+  /// Why the last Load returned 0; "" after one that did not.
+  const std::string& Error() const noexcept { return error_; }
+  /// Chain number id; the built-in font's (0) for a number Load never gave.
+  const qv::FontChain& Chain(int id) const noexcept;
+  /// The font read from a file at the head of chain id; null for 0 and for
+  /// a number Load never gave.
+  const qv::CodePointFont* Font(int id) const noexcept;
+
+ private:
+  std::vector<qv::FontChain> chains_;
+  std::vector<std::shared_ptr<const qv::CodePointFont>> fonts_;  // null for chain 0
+  std::string error_;
 };
 
 /// Lays utf8 out as TextBlock::FromUtf8 does with options and chain.

@@ -32,10 +32,30 @@ export function anchorFraction(key, value) {
   return f;
 }
 
+/** A font read from a file by loadFont(): the font option of a text or a
+ * label. Its glyphs lead, the built-in font draws what it lacks. */
+export class StrokeFont {
+  constructor(id, name, format, glyphCount) {
+    this.id = id;  // the layout module's chain
+    this.name = name;
+    this.format = format;
+    this.glyphCount = glyphCount;
+    Object.freeze(this);
+  }
+}
+
 /** A layout option's value as the layout takes it; RangeError for one it
- * cannot take (fontSize above 0, maxLength and lineGap at least 0, finite). */
+ * cannot take (fontSize above 0, maxLength and lineGap at least 0, finite;
+ * font a StrokeFont or null). */
 export function checkOption(key, value) {
-  if (key === 'hangingPunctuation') return Boolean(value);
+  if (key === 'hangingPunctuation' || key === 'proportional') return Boolean(value);
+  if (key === 'font') {
+    if (value === null || value === undefined) return null;
+    if (!(value instanceof StrokeFont)) {
+      throw new RangeError(`qvstroke: font is a StrokeFont from loadFont(), or null, not ${value}`);
+    }
+    return value;
+  }
   if (kChoices[key]) {
     if (!kChoices[key].includes(value)) {
       throw new RangeError(`qvstroke: ${key} is one of ${kChoices[key].join(', ')}, not ${value}`);
@@ -53,7 +73,7 @@ export function checkOption(key, value) {
 
 /** The block options a layout takes. */
 export const kBlockOptions = ['maxLength', 'writingMode', 'align', 'lineBreaking',
-                              'hangingPunctuation', 'lineGap'];
+                              'hangingPunctuation', 'lineGap', 'proportional', 'font'];
 
 let module = null;
 let loading = null;
@@ -89,6 +109,48 @@ export function whenReady(object) {
   waiting.add(object);
 }
 
+/**
+ * Reads a font file (Hershey .jhf, LibreCAD .lff, SVG font, the library's
+ * stroke-font text): source is its address (a string or URL, fetched) or
+ * its bytes (an ArrayBuffer or a typed array). options.name: the file's
+ * name, which names a font whose file gives none and tells a Hershey font's
+ * set (by default the address's last part). Loads the layout module first
+ * (init()). Resolves to a StrokeFont; rejects with an Error that names the
+ * file and says why it could not be had or read.
+ */
+export async function loadFont(source, options = {}) {
+  const isBytes = source instanceof ArrayBuffer || ArrayBuffer.isView(source);
+  const label = options.name ?? (isBytes ? 'font bytes' : String(source));
+  let bytes;
+  if (isBytes) {
+    bytes = source instanceof ArrayBuffer ? new Uint8Array(source)
+      : new Uint8Array(source.buffer, source.byteOffset, source.byteLength);
+  } else {
+    const response = await fetch(source);
+    if (!response.ok) {
+      throw new Error(`qvstroke: ${label}: ${response.status} ${response.statusText}`.trim());
+    }
+    bytes = new Uint8Array(await response.arrayBuffer());
+  }
+  await init();
+  const m = module;
+  const name = label.replace(/[?#].*$/, '').replace(/^.*\//, '').replace(/\.[^.]*$/, '');
+  const pointer = m._malloc(Math.max(bytes.length, 1));
+  const namePointer = m._malloc(m.lengthBytesUTF8(name) + 1);
+  let id = 0;
+  try {
+    m.HEAPU8.set(bytes, pointer);
+    m.stringToUTF8(name, namePointer, m.lengthBytesUTF8(name) + 1);
+    id = m._qv3_font_load(pointer, bytes.length, namePointer);
+  } finally {
+    m._free(pointer);
+    m._free(namePointer);
+  }
+  if (!id) throw new Error(`qvstroke: ${label}: ${m.UTF8ToString(m._qv3_font_error())}`);
+  return new StrokeFont(id, m.UTF8ToString(m._qv3_font_name(id)),
+                        m.UTF8ToString(m._qv3_font_format(id)), m._qv3_font_glyphs(id));
+}
+
 const choice = (key, value) => kChoices[key].indexOf(checkOption(key, value ?? kChoices[key][0]));
 
 /**
@@ -109,7 +171,8 @@ export function layOut(text, options = {}) {
   try {
     m.stringToUTF8(utf8, pointer, length + 1);
     count = m._qv3_layout(pointer, length, mode, Number(options.maxLength) || 0, align, breaking,
-                          options.hangingPunctuation ? 1 : 0, Number(options.lineGap) || 0);
+                          options.hangingPunctuation ? 1 : 0, Number(options.lineGap) || 0,
+                          options.proportional ? 1 : 0, options.font ? options.font.id : 0);
   } finally {
     m._free(pointer);
   }

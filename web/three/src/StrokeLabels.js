@@ -58,7 +58,7 @@ export class StrokeLabels extends LaidOutMesh {
    * middle); color (default null: the object's colour); opacity (default
    * 1, times the object's); and the block options of StrokeText in font units
    * (maxLength, writingMode, align, lineBreaking, hangingPunctuation,
-   * lineGap). Returns the label's id.
+   * lineGap, proportional, font). Returns the label's id.
    */
   addLabel(text, position, options = {}) {
     const id = this._nextId++;

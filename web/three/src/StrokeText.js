@@ -27,7 +27,7 @@ export class StrokeText extends LaidOutMesh {
     this.type = 'StrokeText';
     this._layout = {text: '', fontSize: 1, maxLength: 0, writingMode: 'horizontal',
                     align: 'start', lineBreaking: 'strict', hangingPunctuation: false,
-                    lineGap: 0};
+                    lineGap: 0, proportional: false, font: null};
     this._anchorX = 'left';
     this._anchorY = 'bottom';
     this._dirty = true;

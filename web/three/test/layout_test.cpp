@@ -132,4 +132,42 @@ TEST_F(ThreeLayoutTest, AChainWithoutFontsIsTheLayoutsError) {
   EXPECT_EQ(layout.width, 0.0f);
 }
 
+// A font file of two letters, H and I, 1,000 units to the em.
+constexpr std::string_view kFontFile =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\"><font horiz-adv-x=\"600\">"
+    "<font-face font-family=\"Two\" units-per-em=\"1000\"/>"
+    "<glyph unicode=\"H\" d=\"M100 0V700M500 0V700M100 350H500\"/>"
+    "<glyph unicode=\"I\" horiz-adv-x=\"200\" d=\"M100 0V700\"/></font></svg>";
+
+TEST_F(ThreeLayoutTest, EachFontFileReadMakesAChainOfItsOwn) {
+  qvthree::FontTable fonts;
+  EXPECT_EQ(&fonts.Chain(0).GetFont(0), qv::FontChain::GetBuiltinFont().get());
+  EXPECT_EQ(fonts.Font(0), nullptr);
+  const int first = fonts.Load(kFontFile, "two");
+  ASSERT_EQ(first, 1) << fonts.Error();
+  EXPECT_EQ(fonts.Error(), "");
+  ASSERT_NE(fonts.Font(first), nullptr);
+  EXPECT_EQ(fonts.Font(first)->GetName(), "Two");
+  EXPECT_EQ(fonts.Font(first)->GetGlyphCount(), 2u);
+  // H and I from the file (19.2 and 6.4 font units), the kanji built in.
+  const qvthree::Layout layout = qvthree::LayOut("HI\xE6\xBC\xA2", {}, fonts.Chain(first));
+  ASSERT_EQ(layout.error, "");
+  EXPECT_FLOAT_EQ(layout.width, 19.2f + 6.4f + 34);
+  EXPECT_EQ(layout.replaced, 0u);
+  // The built-in chain is not changed by it.
+  EXPECT_EQ(LayOut("HI").width, 36.0f);
+  EXPECT_EQ(qvthree::LayOut("HI", {}, fonts.Chain(0)).width, 36.0f);
+  // A file that is no font: 0, the reason, and the chains as they were.
+  EXPECT_EQ(fonts.Load("not a font", "x"), 0);
+  EXPECT_EQ(fonts.Error().rfind("not a font of a known format", 0), 0u) << fonts.Error();
+  EXPECT_EQ(fonts.Font(first)->GetName(), "Two");
+  EXPECT_EQ(fonts.Load(kFontFile, "again"), 2);
+  EXPECT_EQ(fonts.Error(), "");
+  // A number never given is the built-in chain, with no font of a file.
+  for (const int id : {-1, 3, 1000}) {
+    EXPECT_EQ(&fonts.Chain(id), &fonts.Chain(0)) << id;
+    EXPECT_EQ(fonts.Font(id), nullptr) << id;
+  }
+}
+
 }  // namespace

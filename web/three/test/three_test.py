@@ -325,6 +325,57 @@ def check_features(report):
     check(report["refused"] == want, f"features: bad values gave {report['refused']}, not {want}")
 
 
+def check_font(report):
+    """The fixture font's letters at their own advances, kerned, ahead of the
+    built-in kanji; files that cannot be had or read refused, each with the
+    reason; proportional Latin narrower than fixed pitch."""
+    check(report["font"] == ["Web Fixture", "SVG", 5], f"font: loaded {report['font']}")
+    k = 32 / 1000  # font units per unit of the fixture
+    width = 2000 * k + 2 * 34
+    check(abs(report["textWidth"] - width) < 1e-3 and abs(report["textHeight"] - 32) < 1e-3,
+          f"font: the text measures {report['textWidth']} x {report['textHeight']}, expected "
+          f"{width} x 32")
+    check(abs(report["labelWidth"] - 800 * k) < 1e-3,
+          f"font: the label measures {report['labelWidth']}, expected {800 * k}")
+    img = report["image"]
+    w, h = WINDOW
+    s = report["scale"]
+    ox, oy = report["textAt"]
+
+    def box(x0, y0, x1, y1, grow=0.0):  # font units of the text to pixels
+        return (ox + x0 * s + w / 2 - grow, h / 2 - oy - y1 * s - grow,
+                ox + x1 * s + w / 2 + grow, h / 2 - oy - y0 * s + grow)
+    baseline = 6.4  # the fixture's descent, 0.2 em, above the foot
+    top = baseline + 700 * k
+    pens = {"H": 0, "I": 600 * k, "A": 800 * k, "V": 1200 * k}
+    for ch, right in (("H", 500), ("I", 100), ("A", 500), ("V", 500)):
+        check(img.count(box(pens[ch], baseline, pens[ch] + right * k, top, grow=2), "dark") > 20,
+              f"font: {ch} is not drawn")
+    for i in range(2):  # the built-in kanji
+        x = 2000 * k + 34 * i
+        check(img.count(box(x + 2, 0, x + 32, 32), "dark") > 100,
+              f"font: kanji {i + 1} of the built-in font is not drawn")
+    check(img.count(box(500 * k + 1, baseline + 1, 700 * k - 1, top - 1), "dark") == 0,
+          "font: the room between H and I is not blank")
+    # V's left arm starts at its pen, 100 units left of A's right foot.
+    check(img.count(box(pens["V"] - 0.5, top - 1, pens["V"] + 0.5, top), "dark") > 0,
+          "font: V is not kerned against A")
+    drawn = img.dark_extent((0, 0, w, h))
+    frame = box(0, 0, width, 34, grow=5)
+    lx, ly = report["labelAt"]
+    label = (lx + w / 2 - 3, h / 2 - ly - 40 * s, lx + w / 2 + 800 * k * s + 3, h / 2 - ly + 3)
+    inside = img.count(frame, "dark") + img.count(label, "dark")
+    check(drawn and img.count((0, 0, w, h), "dark") == inside,
+          f"font: pixels drawn outside the text and the label (extent {drawn})")
+    refused = report["refused"]
+    check(len(refused) == 3 and "no-such-font.svg: 404" in refused[0] and
+          "not a font of a known format" in refused[1] and refused[2] == "Web Fixture",
+          f"font: refused {refused}")
+    fixed, proportional = report["illicit"]
+    check(abs(fixed - 7 * 18) < 1e-3 and abs(proportional - 98) < 1e-3,
+          f"font: illicit measures {fixed} fixed and {proportional} proportional, expected 126 and 98")
+
+
 def check_minimal(server, out_dir):
     """The README's minimal page as the new project bundled it, in Chromium's
     own capture: the text block in the middle of the window, and a red
@@ -396,6 +447,9 @@ def main():
         print("three: removing labels redraws ok")
         check_target(run(server, args.out_dir, "target", 2))
         print("three: render targets in their own pixels at ratio 2 ok")
+        check_font(run(server, args.out_dir, "font"))
+        print("three: a font file from its address and its bytes, kerned, ahead of the built-in "
+              "font; proportional Latin ok")
         if args.compare or args.screenshot:
             import compare
             if args.compare:

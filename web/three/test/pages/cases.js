@@ -2,7 +2,7 @@
 // (?case=NAME&report=PATH). Each case draws, reads its canvas back and posts
 // what it saw; three_test.py checks the pixels and the figures.
 import * as THREE from 'three';
-import {init, StrokeLabels, StrokeText} from 'qvstroke-three';
+import {init, loadFont, StrokeLabels, StrokeText} from 'qvstroke-three';
 
 const params = new URLSearchParams(location.search);
 const kWidth = 640;
@@ -288,6 +288,49 @@ const cases = {
             scale: 2};
   },
 
+  // A font file ahead of the built-in font, from its address and from its
+  // bytes: its own advances and kerning (test/fixture.svg: H 600, I 200,
+  // A 500, V 500 units of 1,000 to the em, A V kerned 100 closer), the
+  // built-in kanji after it; files that cannot be had or read are refused
+  // with the reason; the built-in Latin letters set proportionally.
+  async font(renderer) {
+    const scene = new THREE.Scene();
+    // README: fonts
+    const font = await loadFont('fixture.svg');  // a file served beside the page
+    const text = new StrokeText({text: 'HIAV 日本', font, fontSize: 34 * 3, lineWidth: 2,
+                                 color: 0x000000});
+    // README: end
+    text.position.set(-300, 0, 0);
+    const bytes = await (await fetch('fixture.svg')).arrayBuffer();
+    const again = await loadFont(new Uint8Array(bytes), {name: 'fixture'});
+    const labels = new StrokeLabels({fontSize: 34 * 3, lineWidth: 2, color: 0x000000});
+    const id = labels.addLabel('HI', [0, -150, 0], {font: again, anchorX: 'left', anchorY: 'bottom'});
+    scene.add(text, labels);
+    renderer.render(scene, flat());
+    const refused = [];
+    for (const source of ['no-such-font.svg', new TextEncoder().encode('not a font')]) {
+      try {
+        await loadFont(source);
+        refused.push('taken');
+      } catch (e) {
+        refused.push(String(e.message));
+      }
+    }
+    try {
+      text.font = 'fixture';
+      refused.push('taken');
+    } catch (e) {
+      refused.push(e instanceof RangeError ? text.font.name : String(e));
+    }
+    const fixed = new StrokeText({text: 'illicit'}).sync();
+    const proportional = new StrokeText({text: 'illicit', proportional: true}).sync();
+    return {image: image(renderer), font: [font.name, font.format, font.glyphCount],
+            textAt: [-300, 0], scale: 3, textWidth: text.textWidth / 3,
+            textHeight: text.textHeight / 3, labelWidth: labels.getLabel(id).width,
+            labelAt: [0, -150], refused,
+            illicit: [fixed.textWidth * 34, proportional.textWidth * 34]};
+  },
+
   // Drawn into a render target, line widths and label sizes are in the
   // target's pixels, whatever the canvas's pixel ratio: a text at 3 target
   // pixels a font unit and a label at 34 pixels a line, both '|' with
@@ -354,7 +397,7 @@ async function main() {
   countObjects(counts);
   await init();
   const renderer = makeRenderer();
-  const result = cases[params.get('case')](renderer, counts);
+  const result = await cases[params.get('case')](renderer, counts);
   await post({ok: true, error: '', devicePixelRatio: window.devicePixelRatio,
               size: [kWidth, kHeight], ...result});
 }
