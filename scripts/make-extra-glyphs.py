@@ -45,10 +45,8 @@ import greek_cyrillic_glyphs
 import latin_additional_glyphs
 import latin_glyphs
 import sign_glyphs
-from strokes import (  # noqa: F401 (the kanji generator takes the alphabet from here)
-    FONT, GRID_H, GRID_W, LABEL_SCALE, ROOT, Canvas, Font, byte_action, decode, encode, load_font,
-    undirected,
-    write_png)
+from strokes import (FONT, GRID_H, GRID_W, LABEL_SCALE, ROOT, Canvas, Font, byte_action, decode,
+                     encode, undirected, write_or_check, write_png)
 
 OUTPUT = os.path.join(ROOT, "data", "stroke-font-extra.txt")
 ADVANCE = 18  # a narrow glyph's, unless its module gives another
@@ -167,26 +165,6 @@ def draw_chart(font, glyphs, out, neighbours):
         for j, ch in enumerate("%04X" % cp):
             canvas.glyph(font.char(ch), left + j * 18 * LABEL_SCALE, bottom + 20, LABEL_SCALE, 80, 1)
     write_png(out, canvas.width, canvas.height, canvas.rows)
-
-
-def write_or_check(path, text, script, count, check):
-    """Writes a font file's bytes, or with check only compares them with the
-    committed file. Returns the exit status."""
-    if not check:
-        with open(path, "wb") as f:
-            f.write(text)
-        return 0
-    try:
-        with open(path, "rb") as f:
-            committed = f.read()
-    except OSError:
-        committed = None
-    if committed != text:
-        print("%s: %s is not the script's output; run scripts/%s.py"
-              % (script, os.path.relpath(path, ROOT), script), file=sys.stderr)
-        return 1
-    print("%s: %d glyphs checked" % (script, count))
-    return 0
 
 
 def main():

@@ -78,7 +78,6 @@ length, is drawn once or not at all. Every glyph has the wide advance (34).
 """
 
 import argparse
-import importlib.util
 import os
 import re
 import shutil
@@ -93,13 +92,10 @@ OUTPUT = os.path.join(ROOT, "data", "stroke-font-kanji.txt")
 DOCS = os.path.join(ROOT, "docs")
 ADVANCE = 34
 
-# The stroke alphabet's encoder and decoder and the picture writer, shared
-# with the extra glyphs.
-_spec = importlib.util.spec_from_file_location(
-    "extra_glyphs", os.path.join(ROOT, "scripts", "make-extra-glyphs.py"))
-extra = importlib.util.module_from_spec(_spec)
+# The stroke alphabet's encoder and decoder, the font file's records, the
+# picture writer and the file check, shared with the extra glyphs.
 sys.path.insert(0, os.path.join(ROOT, "scripts"))
-_spec.loader.exec_module(extra)
+import strokes  # noqa: E402
 
 HEADER = (
     "* Built-in kanji keyed by code point: the JIS X 0208 kanji the font\n"
@@ -111,18 +107,6 @@ HEADER = (
 
 class RecipeError(Exception):
     pass
-
-
-def jis_codes():
-    """character -> JIS code, from the library's table (its JIS X 0208
-    rows; the Windows code page's other code points are left out)."""
-    out = {}
-    with open(os.path.join(ROOT, "data", "jis0208-unicode.txt"), encoding="ascii") as f:
-        for line in f:
-            fields = line.split()
-            if fields and not line.startswith("#") and fields[3] == "JIS":
-                out[chr(int(fields[0], 16))] = int(fields[2], 16)
-    return out
 
 
 def row_of(code):
@@ -348,8 +332,8 @@ class Book:
     """Every recipe file, evaluated on demand."""
 
     def __init__(self):
-        self.scripts = extra.load_font(os.path.join(ROOT, "data", "stroke-font.txt"))
-        self.codes = jis_codes()
+        self.scripts = strokes.load_font(os.path.join(ROOT, "data", "stroke-font.txt"))
+        self.codes = strokes.jis_codes(sources=("JIS",))  # the Windows code page's others are no kanji
         self.recipes = {}  # kanji -> (Line, names of its file before it)
         self.rows = {}  # row -> kanji of its file, in order
         self.composed = {}
@@ -395,7 +379,7 @@ class Book:
     def glyph(self, ch):
         """The font's glyph of ch, or its composed one; None if neither."""
         if self.in_font(ch):
-            return Part([(a, b) for a, b in extra.decode(self.scripts[self.codes[ch]])], [ch])
+            return Part([(a, b) for a, b in strokes.decode(self.scripts[self.codes[ch]])], [ch])
         if ch not in self.recipes:
             return None
         if ch not in self.composed:
@@ -437,17 +421,17 @@ def problems_of(book, glyphs):
             problems.append(name + ": no strokes")
         for a, b in part.segments:
             for x, y in (a, b):
-                if not (0 <= x < extra.GRID_W and 0 <= y < extra.GRID_H):
+                if not (0 <= x < strokes.GRID_W and 0 <= y < strokes.GRID_H):
                     problems.append("%s: point (%d, %d) leaves the cell" % (name, x, y))
-        script = extra.encode(part.segments)
-        if extra.undirected(extra.decode(script)) != extra.undirected(part.segments):
+        script = strokes.encode(part.segments)
+        if strokes.undirected(strokes.decode(script)) != strokes.undirected(part.segments):
             problems.append(name + ": script does not decode to the glyph's segments")
-        drawing = tuple(extra.undirected(part.segments))
+        drawing = tuple(strokes.undirected(part.segments))
         if drawing in drawings:
             problems.append("%s: the same strokes as %s" % (name, drawings[drawing]))
         drawings[drawing] = name
         for source in part.sources:
-            if book.in_font(source) and drawing == tuple(extra.undirected(book.glyph(source).segments)):
+            if book.in_font(source) and drawing == tuple(strokes.undirected(book.glyph(source).segments)):
                 problems.append("%s: the glyph of %s unchanged" % (name, source))
     return problems
 
@@ -459,7 +443,7 @@ def render_file(book, glyphs):
         # composed on different branches merge.
         out += b"* Row %02X\n" % row
         for ch in sorted(book.rows[row], key=lambda c: book.codes[c]):
-            out += b"U+%04X,%d " % (ord(ch), ADVANCE) + extra.encode(glyphs[ch].segments) + b" \n"
+            out += b"U+%04X,%d " % (ord(ch), ADVANCE) + strokes.encode(glyphs[ch].segments) + b" \n"
     return bytes(out)
 
 
@@ -474,8 +458,8 @@ BIG, SMALL = 4, 2  # pixels per unit: the composed glyph, its sources
 def _label(canvas, font_scripts, text, left, bottom):
     for j, c in enumerate(text):
         if c != " ":
-            segments = extra.decode(font_scripts[ord(c)])
-            canvas.glyph(segments, left + j * 9, bottom, extra.LABEL_SCALE, 80, 1)
+            segments = strokes.decode(font_scripts[ord(c)])
+            canvas.glyph(segments, left + j * 9, bottom, strokes.LABEL_SCALE, 80, 1)
 
 
 def draw_sheet(book, kanji, reference=False):
@@ -489,7 +473,7 @@ def draw_sheet(book, kanji, reference=False):
     cell_h = 32 * BIG + 30
     columns = REFERENCE_COLUMNS if reference else SHEET_COLUMNS
     rows = (len(kanji) + columns - 1) // columns
-    canvas = extra.Canvas(columns * cell_w + 8, rows * cell_h + 8)
+    canvas = strokes.Canvas(columns * cell_w + 8, rows * cell_h + 8)
     spots = []
     for i, ch in enumerate(kanji):
         left = 4 + (i % columns) * cell_w
@@ -548,7 +532,7 @@ def sheets(book, check):
             continue
         canvas, _ = draw_sheet(book, sorted(kanji, key=lambda c: book.codes[c]))
         if not check:
-            extra.write_png(path, canvas.width, canvas.height, canvas.rows)
+            strokes.write_png(path, canvas.width, canvas.height, canvas.rows)
         elif png_pixels(path) != (canvas.width, canvas.height,
                                   b"".join(b"\0" + bytes(r) for r in canvas.rows)):
             problems.append("%s is not the recipes' drawing; run scripts/make-kanji-glyphs.py"
@@ -567,7 +551,7 @@ def draw_reference(book, rows, path):
         sys.exit("--reference needs ImageMagick's convert and %s" % OUTLINE_FONT)
     kanji = sorted((ch for row in rows for ch in book.rows.get(row, [])), key=lambda c: book.codes[c])
     canvas, spots = draw_sheet(book, kanji, reference=True)
-    extra.write_png(path, canvas.width, canvas.height, canvas.rows)
+    strokes.write_png(path, canvas.width, canvas.height, canvas.rows)
     args = [convert, path, "-font", OUTLINE_FONT, "-pointsize", str(32 * BIG)]
     for ch, x, y in spots:
         args += ["-annotate", "+%d+%d" % (x, y + 32 * BIG * 7 // 8), ch]
@@ -587,11 +571,11 @@ def show(book, expressions, path):
         for i, ((x1, y1), (x2, y2)) in enumerate(part.segments):
             print("  %3d  (%2d, %2d) - (%2d, %2d)" % (i, x1, y1, x2, y2))
     cell = 32 * scale + 40
-    canvas = extra.Canvas(len(parts) * cell + 40, 33 * scale + 50)
+    canvas = strokes.Canvas(len(parts) * cell + 40, 33 * scale + 50)
     for n, part in enumerate(parts):
         left, bottom = 40 + n * cell, 10 + 31 * scale
-        for gy in range(extra.GRID_H):
-            for gx in range(extra.GRID_W):
+        for gy in range(strokes.GRID_H):
+            for gx in range(strokes.GRID_W):
                 value = 120 if gx % 5 == 0 and gy % 5 == 0 else 200
                 canvas.dot(left + gx * scale, bottom - gy * scale, value, 3 if value == 120 else 2)
         for v in range(0, 32, 5):
@@ -602,7 +586,7 @@ def show(book, expressions, path):
         for i, ((x1, y1), (x2, y2)) in enumerate(part.segments):
             mx, my = left + (x1 + x2) * scale // 2 + 4, bottom - (y1 + y2) * scale // 2 - 4
             _label(canvas, book.scripts, str(i), mx, my)
-    extra.write_png(path, canvas.width, canvas.height, canvas.rows)
+    strokes.write_png(path, canvas.width, canvas.height, canvas.rows)
 
 
 def todo(book, rows):
@@ -650,7 +634,7 @@ def main():
     problems = sheets(book, args.check)
     for p in problems:
         print("make-kanji-glyphs: " + p, file=sys.stderr)
-    status = extra.write_or_check(OUTPUT, render_file(book, glyphs), "make-kanji-glyphs",
+    status = strokes.write_or_check(OUTPUT, render_file(book, glyphs), "make-kanji-glyphs",
                                   len(glyphs), args.check)
     return 1 if problems else status
 

@@ -1,10 +1,12 @@
 """The built-in font's stroke alphabet (docs/font-format.md), the geometry the
-glyph generators build glyphs with, the font's own glyphs, and grey-scale PNG
-charts, shared by scripts/make-extra-glyphs.py and the modules it draws
-with. Only the standard library is used."""
+glyph generators build glyphs with, the font's own glyphs, grey-scale PNG
+charts and the writing or checking of a generated font file, shared by
+scripts/make-extra-glyphs.py, the modules it draws with, and
+scripts/make-kanji-glyphs.py. Only the standard library is used."""
 
 import os
 import struct
+import sys
 import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -137,6 +139,26 @@ def load_font(path):
     return glyphs
 
 
+def write_or_check(path, text, script, count, check):
+    """Writes a font file's bytes, or with check only compares them with the
+    committed file. Returns the exit status."""
+    if not check:
+        with open(path, "wb") as f:
+            f.write(text)
+        return 0
+    try:
+        with open(path, "rb") as f:
+            committed = f.read()
+    except OSError:
+        committed = None
+    if committed != text:
+        print("%s: %s is not the script's output; run scripts/%s.py"
+              % (script, os.path.relpath(path, ROOT), script), file=sys.stderr)
+        return 1
+    print("%s: %d glyphs checked" % (script, count))
+    return 0
+
+
 # ---------------------------------------------------------------------------
 # Geometry
 
@@ -217,15 +239,18 @@ def up_to(segments, height):
 IN_PLACE_OF = {"€": "¤", "Š": "¦", "š": "´", "ž": "¸", "Œ": "¼", "œ": "½", "Ÿ": "¾"}
 
 
-def jis_codes():
-    """character -> JIS X 0208 code, from the library's table."""
+def jis_codes(sources=("JIS", "CP932", "EXTRA")):
+    """character -> JIS X 0208 code, from the library's table: the rows of
+    those sources (JIS X 0208's own characters, the Windows code page's
+    other code points, a few forms other converters use)."""
     out = {}
     with open(os.path.join(ROOT, "data", "jis0208-unicode.txt"), encoding="ascii") as f:
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
             fields = line.split()
-            out.setdefault(chr(int(fields[0], 16)), int(fields[2], 16))
+            if fields[3] in sources:
+                out.setdefault(chr(int(fields[0], 16)), int(fields[2], 16))
     return out
 
 

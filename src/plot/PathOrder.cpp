@@ -127,13 +127,11 @@ Polylines Arrange(const Polylines& paths, const std::vector<std::uint32_t>& orde
   return out;
 }
 
-}  // namespace
-
-PathStats MeasurePaths(const Polylines& paths, float startX, float startY) {
-  detail::CheckPolylines(paths);
+// MeasurePaths of polylines already checked.
+PathStats Measure(const Polylines& paths, PlanePoint start) {
   PathStats stats;
   stats.runs = paths.Count();
-  PlanePoint at{startX, startY};
+  PlanePoint at = start;
   for (std::size_t i = 0; i < paths.Count(); ++i) {
     const std::size_t end = paths.End(i);
     PlanePoint p = PointAt(paths, paths.starts[i]);
@@ -148,6 +146,13 @@ PathStats MeasurePaths(const Polylines& paths, float startX, float startY) {
   return stats;
 }
 
+}  // namespace
+
+PathStats MeasurePaths(const Polylines& paths, float startX, float startY) {
+  detail::CheckPolylines(paths);
+  return Measure(paths, {startX, startY});
+}
+
 PathStats OrderPaths(Polylines& paths, const PathOrderOptions& options) {
   const auto began = std::chrono::steady_clock::now();
   const auto elapsed = [&began] {
@@ -156,7 +161,9 @@ PathStats OrderPaths(Polylines& paths, const PathOrderOptions& options) {
   const auto deadline = [&] { return options.seconds > 0 && elapsed() >= options.seconds; };
   detail::CheckPolylines(paths);
   const std::size_t n = paths.Count();
+  const PlanePoint start{options.startX, options.startY};
   std::uint32_t passes = 0;
+  PathStats stats;
   if (options.kind != PathOrderKind::kText && n > 0) {
     // The order to improve on: the given one, with the lines put together
     // when they are to stay so.
@@ -177,7 +184,7 @@ PathStats OrderPaths(Polylines& paths, const PathOrderOptions& options) {
     std::vector<char> reversed;
     order.reserve(n);
     reversed.reserve(n);
-    PlanePoint at{options.startX, options.startY};
+    PlanePoint at = start;
     std::vector<std::uint32_t> group;
     Order within;
     for (std::size_t begin = 0; begin < n;) {
@@ -197,13 +204,17 @@ PathStats OrderPaths(Polylines& paths, const PathOrderOptions& options) {
     // Each group travels no more than it did in the given order, but with
     // the lines kept together each starts elsewhere: the whole is compared.
     Polylines ordered = Arrange(given, order, reversed);
-    if (MeasurePaths(ordered, options.startX, options.startY).penUp <
-        MeasurePaths(given, options.startX, options.startY).penUp)
+    const PathStats now = Measure(ordered, start);
+    stats = Measure(given, start);
+    if (now.penUp < stats.penUp) {
+      stats = now;
       paths = std::move(ordered);
-    else if (regroup)
+    } else if (regroup) {
       paths = std::move(grouped);
+    }
+  } else {
+    stats = Measure(paths, start);
   }
-  PathStats stats = MeasurePaths(paths, options.startX, options.startY);
   stats.passes = passes;
   stats.seconds = elapsed();
   return stats;

@@ -132,7 +132,7 @@ std::string WriteSvg(const std::vector<PenPaths>& pens, const PlotPage& page,
     bool open = false;
     std::uint32_t line = 0;
     for (std::size_t i = 0; i < paths.Count(); ++i) {
-      const std::uint32_t l = i < paths.lines.size() ? paths.lines[i] : 0;
+      const std::uint32_t l = paths.lines[i];
       if (options.groupLines && (!open || l != line)) {
         if (open) out += "</g>\n";
         out += "<g inkscape:label=\"line " + std::to_string(l + 1) + "\">\n";

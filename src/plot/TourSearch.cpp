@@ -59,12 +59,6 @@ void TourSearch::Path(std::vector<std::uint32_t>& order, std::vector<char>& reve
   }
 }
 
-double TourSearch::Travel() const {
-  double t = 0;
-  for (std::uint32_t k = 0; k < m_; ++k) t += Dist(Out(order_[k]), In(order_[Next(k)]));
-  return t;
-}
-
 void TourSearch::Turn(std::uint32_t i, std::uint32_t j) {
   if (logging_) turns_.emplace_back(i, j);
   std::uint32_t len = Span(i, j);

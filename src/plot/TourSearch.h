@@ -46,8 +46,6 @@ class TourSearch {
   // The path from the start point: polylines in order, each with whether it
   // is drawn backwards (last point first).
   void Path(std::vector<std::uint32_t>& order, std::vector<char>& reversed) const;
-  // Its pen-up travel.
-  double Travel() const;
 
  private:
   static std::uint32_t Item(std::uint32_t e) { return e >> 1; }

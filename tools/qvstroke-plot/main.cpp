@@ -18,6 +18,7 @@
 #include "BlockArgs.h"
 #include "FontArgs.h"
 #include "MissingChars.h"
+#include "Plural.h"
 #include "ReadFile.h"
 #include "qv/qvstroke.h"
 #include "text/Utf8Decode.h"
@@ -192,11 +193,6 @@ void CheckUtf8(const std::string& option, const std::string& text) {
     }
     at += s.length;
   }
-}
-
-// "1 pass", "2 passes".
-std::string Count(unsigned long long n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 Format FormatOf(const std::string& path) {
@@ -419,7 +415,7 @@ qv::TextBlock LayOut(const Options& o, const std::string& text) {
   const auto missing = qvtools::MissingChars(text, block, chain.GetReplacement());
   if (!missing.empty())
     std::fprintf(stderr, "qvstroke-plot: %s not in the font, drawn as ?:\n%s",
-                 Count(block.GetReplacedCount(), "character", "characters").c_str(),
+                 qvtools::Count(block.GetReplacedCount(), "character").c_str(),
                  qvtools::DescribeMissing(missing).c_str());
   return block;
 }
@@ -458,7 +454,7 @@ int Run(const Options& o) {
     return 1;
   }
   std::printf("%s: %s, %.1f mm drawn, %.1f mm pen-up travel\n", o.output.c_str(),
-              Count(paths.Count(), "pen-down run", "pen-down runs").c_str(), stats.penDown,
+              qvtools::Count(paths.Count(), "pen-down run").c_str(), stats.penDown,
               stats.penUp);
   if (o.stats) {
     const double bound = qv::TravelLowerBound(paths, o.order.startX, o.order.startY);
@@ -469,7 +465,7 @@ int Run(const Options& o) {
     std::printf("lower bound on pen-up travel %.3f mm (travel %.3f times it)\n", bound,
                 bound > 0 ? stats.penUp / bound : 1.0);
     std::printf("ordering %.6f s, %s\n", stats.seconds,
-                Count(stats.passes, "pass", "passes").c_str());
+                qvtools::Count(stats.passes, "pass", "passes").c_str());
     // Whole seconds first, so that the minutes and seconds add up to them.
     const long long t = std::llround(JobSeconds(o, stats));
     std::printf("job time %lld s (%lld min %02lld s) at feed %g, travel %g mm/min\n", t, t / 60,
