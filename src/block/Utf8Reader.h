@@ -128,7 +128,7 @@ class ChainGlyphFinder {
 
   // What Find found for a code point: the font and its glyph (npos: none).
   struct Memo {
-    std::size_t font;
+    std::size_t font = 0;
     CodePointGlyph glyph;
   };
   static constexpr std::size_t kMemoSlots = 512;        // by the code point's low bits
@@ -136,7 +136,7 @@ class ChainGlyphFinder {
 
   const FontChain& chain_;
   const TextBlockOptions& options_;
-  mutable std::array<char32_t, kMemoSlots> memoCodePoints_;
+  mutable std::array<char32_t, kMemoSlots> memoCodePoints_{};
   mutable std::array<Memo, kMemoSlots> memo_;
   std::vector<Font> fonts_;  // by index in the chain
   bool kerns_ = false;       // whether any of them kerns
