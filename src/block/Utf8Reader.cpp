@@ -322,13 +322,14 @@ bool ChainGlyphFinder::FindDrawn(BlockChar& c, char32_t cp) {
   const std::size_t slot = Slot(cp);
   const Memo& m = memo_[slot];
   if (memoCodePoints_[slot] != cp || m.drawnAt == 0) return false;
-  c.firstGlyph = static_cast<std::uint32_t>(found.size());
-  FoundGlyph g = found[m.drawnAt - 1];
+  const std::size_t glyph = found.size();
+  found.push_back(found[m.drawnAt - 1]);
+  FoundGlyph& g = found.back();
   g.byteOffset = c.begin;
-  found.push_back(g);
+  c.firstGlyph = static_cast<std::uint32_t>(glyph);
+  c.glyphCount = CheckedCount(glyph + 1) - c.firstGlyph;
   c.code = g.code;
   c.advance = g.advance;
-  c.glyphCount = CheckedCount(found.size()) - c.firstGlyph;
   c.multibyte = m.multibyte;
   c.word = m.word;
   c.charClass = m.charClass;
@@ -442,8 +443,9 @@ void ReadUtf8(std::string_view utf8, ChainGlyphFinder& finder, UnitBuilder& unit
   WidthQuery width{finder.Options().ambiguousWidth, stretches};
   bool widthKnown = width.mode != AmbiguousWidth::kAuto;
   // Where character i ends: where the next one starts.
-  const auto end = [&](std::size_t i) { return i + 1 < chars.size() ? chars[i + 1].offset : len; };
-  for (std::size_t i = 0; i < chars.size(); ++i) {
+  const std::size_t n = chars.size();
+  const auto end = [&](std::size_t i) { return i + 1 < n ? chars[i + 1].offset : len; };
+  for (std::size_t i = 0; i < n; ++i) {
     const char32_t cp = chars[i].cp;
     BlockChar c;
     c.begin = chars[i].offset;
@@ -456,7 +458,7 @@ void ReadUtf8(std::string_view utf8, ChainGlyphFinder& finder, UnitBuilder& unit
       continue;
     }
     if (IsParagraphBreak(cp)) {
-      if (cp == '\r' && i + 1 < chars.size() && chars[i + 1].cp == '\n') c.end = end(++i);
+      if (cp == '\r' && i + 1 < n && chars[i + 1].cp == '\n') c.end = end(++i);
       units.Break(c.end);
       continue;
     }

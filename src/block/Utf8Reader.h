@@ -57,11 +57,11 @@ class ChainGlyphFinder {
   // the replacement is needed and nothing draws it; std::length_error past
   // the block's sizes.
   bool FindFor(BlockChar& c, char32_t cp, const WidthQuery& width);
-  // Sets c's glyphs, code, advance, width and class as FindFor did for the
-  // last character of code point cp it drew with cp's own glyph and no
-  // width chosen by where it stood (not a tab, nor a mark), and returns
-  // true; false, having done nothing, when there was none. Throws
-  // std::length_error past the block's sizes.
+  // Sets c's glyphs, code, advance, width and class as FindFor set them for
+  // the last character of code point cp it drew with cp's own glyph and no
+  // width chosen by where it stood (not a tab, nor a mark), when the finder
+  // still remembers that one, and returns true; otherwise returns false,
+  // having done nothing. Throws std::length_error past the block's sizes.
   bool FindDrawn(BlockChar& c, char32_t cp);
   // Draws c, a mark FindFor just found, over the last character of units
   // instead: true when that is a drawn one of this paragraph whose glyphs
