@@ -178,10 +178,13 @@ std::optional<CodePointGlyph> ChainGlyphFinder::Find(char32_t cp, std::size_t& f
   const std::size_t slot = Slot(cp);
   if (memoCodePoints_[slot] != cp) {
     memoCodePoints_[slot] = cp;
-    memo_[slot] = Memo{FontChain::npos, {}, 0, 0, false, false};
+    Memo& m = memo_[slot];
+    m.font = FontChain::npos;
+    m.drawnAt = 0;
     for (std::size_t k = 0; k < chain_.GetFontCount(); ++k) {
       if (std::optional<CodePointGlyph> g = chain_.GetFont(k).GetGlyph(cp)) {
-        memo_[slot] = Memo{k, *g, 0, 0, false, false};
+        m.font = k;
+        m.glyph = *g;
         break;
       }
     }
