@@ -138,7 +138,7 @@ class ChainGlyphFinder {
   // character of its own glyph: that glyph (its index in found + 1; 0: not
   // yet) and the character's class and width.
   struct Memo {
-    std::size_t font;
+    std::size_t font = 0;
     CodePointGlyph glyph;
     std::uint32_t drawnAt;
     std::uint16_t charClass;
@@ -153,7 +153,7 @@ class ChainGlyphFinder {
 
   const FontChain& chain_;
   const TextBlockOptions& options_;
-  mutable std::array<char32_t, kMemoSlots> memoCodePoints_;
+  mutable std::array<char32_t, kMemoSlots> memoCodePoints_{};
   mutable std::array<Memo, kMemoSlots> memo_;
   std::vector<Font> fonts_;  // by index in the chain
   bool kerns_ = false;       // whether any of them kerns
