@@ -140,10 +140,10 @@ class ChainGlyphFinder {
   struct Memo {
     std::size_t font = 0;
     CodePointGlyph glyph;
-    std::uint32_t drawnAt;
-    std::uint16_t charClass;
-    bool multibyte;
-    bool word;
+    std::uint32_t drawnAt = 0;
+    std::uint16_t charClass = 0;
+    bool multibyte = false;
+    bool word = false;
   };
   static constexpr std::size_t kMemoSlots = 512;
   static constexpr char32_t kNoCodePoint = 0xFFFFFFFF;  // a slot not yet used
