@@ -145,11 +145,15 @@ class ChainGlyphFinder {
     bool multibyte = false;
     bool word = false;
   };
-  static constexpr std::size_t kMemoSlots = 512;
+  static constexpr int kMemoBits = 9;
+  static constexpr std::size_t kMemoSlots = std::size_t{1} << kMemoBits;
   static constexpr char32_t kNoCodePoint = 0xFFFFFFFF;  // a slot not yet used
-  // The memo's slot for cp: a hash, so that the characters of a script's
-  // blocks, which share their low bits, seldom take one another's slots.
-  static std::size_t Slot(char32_t cp) { return (cp * 0x9E3779B1u) >> 23; }
+  // The memo's slot for cp: the top bits of a 32-bit multiplicative hash, so
+  // that the characters of a script's blocks, which share their low bits,
+  // seldom take one another's slots.
+  static std::size_t Slot(char32_t cp) {
+    return static_cast<std::uint32_t>(cp * 0x9E3779B1u) >> (32 - kMemoBits);
+  }
 
   const FontChain& chain_;
   const TextBlockOptions& options_;
