@@ -20,6 +20,21 @@ struct Utf8Sequence {
 inline Utf8Sequence DecodeUtf8(const unsigned char* src, std::size_t size, std::size_t at) {
   const unsigned char b0 = src[at];
   if (b0 < 0x80) return {b0, 1, true};
+  // Whole two- and three-byte sequences, most of the text past ASCII, at
+  // once; the rest (four bytes, ill-formed, cut short) byte by byte below.
+  const auto continues = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+  if (b0 >= 0xC2 && b0 <= 0xDF && at + 1 < size && continues(src[at + 1]))
+    return {static_cast<std::uint32_t>((b0 & 0x1F) << 6 | (src[at + 1] & 0x3F)), 2, true};
+  if (b0 >= 0xE0 && b0 <= 0xEF && at + 2 < size) {
+    const unsigned char b1 = src[at + 1];
+    const bool second = b0 == 0xE0   ? b1 >= 0xA0 && b1 <= 0xBF
+                        : b0 == 0xED ? b1 >= 0x80 && b1 <= 0x9F
+                                     : continues(b1);
+    if (second && continues(src[at + 2]))
+      return {
+          static_cast<std::uint32_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 | (src[at + 2] & 0x3F)),
+          3, true};
+  }
   // The length, and the allowed range of the second byte, which rules out
   // the overlong forms, the surrogates and the code points above U+10FFFF.
   std::size_t length = 0;
