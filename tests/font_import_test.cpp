@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -54,6 +55,14 @@ TEST(FontFormatDetection, TellsTheFormatsApartByContent) {
       // Hexadecimal words do not make a font text of every line.
       {"add 1\nbuy eggs\n", FontFormat::kUnknown},
       {"# only a header\n", FontFormat::kUnknown},
+      // The stroke-font text's first 16 record lines must all be records;
+      // what comes after them is for the loader to judge.
+      {"0041 !\n0042 !\n0043 !\nnot a record\n", FontFormat::kUnknown},
+      {"0041 !\n0042 !\n0043 !\n0044 !\n0045 !\n0046 !\n0047 !\n0048 !\n0049 !\n004A !\n"
+       "004B !\n004C !\n004D !\n004E !\n004F !\n0050 !\nnot a record\n",
+       FontFormat::kStrokeFontText},
+      // <font-face> alone is no <font> element.
+      {"<svg><font-face font-family=\"x\"/></svg>", FontFormat::kUnknown},
   };
   for (const auto& c : cases) EXPECT_EQ(qv::DetectFontFormat(c.bytes), c.format) << c.bytes;
 }
@@ -107,6 +116,22 @@ TEST(FontImport, LoadAfterAnImportIsOnTheBuiltInGridAgain) {
   EXPECT_EQ(font.GetUnitsPerEm(), CodePointFont::kBuiltinUnitsPerEm);
   EXPECT_EQ(font.GetFormat(), FontFormat::kStrokeFontText);
   EXPECT_EQ(font.GetName(), "");
+}
+
+TEST(FontImport, AByteOrderMarkChangesNothing) {
+  for (const char* file : {"letters.jhf", "arcs.lff", "curves.svg", "units.svg"}) {
+    const std::string bytes = Fixture(file);
+    const CodePointFont plain = Imported(bytes);
+    const CodePointFont marked = Imported("\xEF\xBB\xBF" + bytes);
+    EXPECT_EQ(marked.GetFormat(), plain.GetFormat()) << file;
+    EXPECT_EQ(marked.Reason(), "") << file;
+    ASSERT_EQ(marked.GetCodePoints(), plain.GetCodePoints()) << file;
+    for (const char32_t cp : plain.GetCodePoints())
+      EXPECT_EQ(SegmentsOf(marked, cp), SegmentsOf(plain, cp)) << file << " U+" << std::hex << cp;
+  }
+  const CodePointFont text = Imported("\xEF\xBB\xBF" "0041 !\xA3g\xDC \n");
+  EXPECT_EQ(text.GetFormat(), FontFormat::kStrokeFontText);
+  EXPECT_TRUE(text.HasGlyph(U'A'));
 }
 
 TEST(FontImport, PathImportNamesAFontWithoutANameAfterItsFile) {
@@ -216,6 +241,9 @@ TEST(HersheyImport, BearingsAdvanceAndStrokes) {
   EXPECT_EQ(font.GetGlyphCount(), 5u);
   // The format says nothing about lines.
   EXPECT_FALSE(font.GetMetrics().capHeight || font.GetMetrics().lineHeight);
+  // A vertex alone between pen lifts is a dot, wherever it stands.
+  EXPECT_EQ(SegmentsOf(Imported("    1  5JZRR RRTRV\n", FontFormat::kHershey, "futural"), U' '),
+            (std::vector<Segment2i>{{256, 288, 256, 288}, {256, 224, 256, 160}}));
 }
 
 // A set of 96 records in which glyph i is a dot at (i % 10, i / 10 - 9 rows).
@@ -311,6 +339,8 @@ TEST(HersheyImport, BrokenRecordsAreSkipped) {
        "skipped 1 glyph: line 2: a right bearing left of the left bearing"},
       {"    1  1JZ\nabcde  1JZ\n    3  0\n    4  1JZ\n", 2,
        "skipped 2 glyphs; the first: line 2: a record that does not start with a glyph number"},
+      {"    1  1JZ\n    2  1JZX\n", 1,
+       "skipped 1 glyph: line 2: a record whose vertices are not pairs of letters"},
       {"    1  1JZ   \n", 1, ""},  // spaces after the last vertex
   };
   for (const auto& c : cases) {
@@ -328,19 +358,32 @@ TEST(HersheyImport, BrokenRecordsAreSkipped) {
 TEST(HersheyMapImport, GivesTheGlyphsTheMapsCodePoints) {
   const std::string map =
       "hershey-map music.jhf\n# the three glyphs of the fixture\n"
-      "1 U+2669\n3 U+0020\nnot a line\n9 U+0041\n";
-  const std::string path = std::string(QVSTROKE_TEST_OUT) + "/music.map";
+      "1 U+2669\n3 U+0020\nnot a line\n9 U+0041\n4 U+0042 and more\n";
+  // The font's path is taken from the map's folder, not the working
+  // directory: the fixture is copied to a folder of its own with the map.
+  const std::string folder = std::string(QVSTROKE_TEST_OUT) + "/hershey-map";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/music.map";
   std::ofstream(path, std::ios::binary) << map;
-  // The font's path is taken from the map's folder: the fixture is copied there.
-  std::ofstream(std::string(QVSTROKE_TEST_OUT) + "/music.jhf", std::ios::binary)
-      << Fixture("music.jhf");
+  std::ofstream(folder + "/music.jhf", std::ios::binary) << Fixture("music.jhf");
   CodePointFont font;
   ASSERT_TRUE(font.Import(path.c_str())) << font.Reason();
   EXPECT_EQ(font.GetFormat(), FontFormat::kHersheyMap);
   EXPECT_EQ(font.GetName(), "music");
   EXPECT_EQ(font.GetCodePoints(), (std::vector<char32_t>{U' ', 0x2669}));  // 2 is left out
   EXPECT_EQ(font.GetGlyph(0x2669)->segmentCount, 5u);                      // a diamond and a dot
-  EXPECT_EQ(font.Reason(), "skipped 1 line of the map; the first: line 5: not \"N U+HHHH\"");
+  EXPECT_EQ(font.Reason(), "skipped 2 lines of the map; the first: line 5: not \"N U+HHHH\"");
+
+  // The font's own skipped records are told after the map's.
+  std::ofstream(folder + "/broken.jhf", std::ios::binary) << "    1  1JZ\n    2  1WM\n";
+  CodePointFont both;
+  ASSERT_TRUE(both.Import("hershey-map " + folder + "/broken.jhf\n1 U+0041\n2 U+0042\nx\n",
+                          FontFormat::kHersheyMap))
+      << both.Reason();
+  EXPECT_EQ(both.GetCodePoints(), (std::vector<char32_t>{U'A'}));
+  EXPECT_EQ(both.Reason(),
+            "skipped 1 line of the map; the first: line 4: not \"N U+HHHH\"; the font skipped 1 "
+            "glyph: line 2: a right bearing left of the left bearing");
 
   CodePointFont missing;
   EXPECT_FALSE(missing.Import("hershey-map /no/such/font.jhf\n1 U+0041\n", FontFormat::kUnknown));
