@@ -357,15 +357,16 @@ TEST(HersheyImport, BrokenRecordsAreSkipped) {
 
 TEST(HersheyMapImport, GivesTheGlyphsTheMapsCodePoints) {
   const std::string map =
-      "hershey-map music.jhf\n# the three glyphs of the fixture\n"
+      "hershey-map tune.jhf\n# the three glyphs of the fixture\n"
       "1 U+2669\n3 U+0020\nnot a line\n9 U+0041\n4 U+0042 and more\n";
   // The font's path is taken from the map's folder, not the working
-  // directory: the fixture is copied to a folder of its own with the map.
+  // directory: the fixture is copied, under a name of its own, to a folder
+  // of its own with the map.
   const std::string folder = std::string(QVSTROKE_TEST_OUT) + "/hershey-map";
   std::filesystem::create_directories(folder);
   const std::string path = folder + "/music.map";
   std::ofstream(path, std::ios::binary) << map;
-  std::ofstream(folder + "/music.jhf", std::ios::binary) << Fixture("music.jhf");
+  std::ofstream(folder + "/tune.jhf", std::ios::binary) << Fixture("music.jhf");
   CodePointFont font;
   ASSERT_TRUE(font.Import(path.c_str())) << font.Reason();
   EXPECT_EQ(font.GetFormat(), FontFormat::kHersheyMap);
