@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -428,6 +429,30 @@ TEST(LibreCadImport, HeaderDefaults) {
   EXPECT_EQ(font.GetMetrics().lineHeight, 1500);
 }
 
+TEST(LibreCadImport, HeaderLines) {
+  const struct {
+    const char* header;
+    const char* name;
+    std::int32_t advanceA;                   // ink 6, then letter spacing
+    std::optional<std::int32_t> lineHeight;  // nothing: not given
+  } cases[] = {
+      {"# Name: First\n# Name: Second\n", "First", 900, 1500},  // the first name
+      {"# LetterSpacing: 1.5\n# LineSpacingFactor: 2\n", "x", 750, 3000},
+      {"# LetterSpacing: 2x\n", "x", 900, 1500},  // no number: the default
+      {"# LineSpacingFactor: 0\n", "x", 900, std::nullopt},
+      {"# LineSpacingFactor: -1\n", "x", 900, std::nullopt},
+      // After the first key a header line is a comment.
+      {"[0020]\n# LetterSpacing: 1\n# Name: Late\n", "x", 900, 1500},
+  };
+  for (const auto& c : cases) {
+    const CodePointFont font =
+        Imported(std::string(c.header) + "[0041]\n0,0;6,0\n", FontFormat::kLibreCad, "x");
+    EXPECT_EQ(font.GetName(), c.name) << c.header;
+    EXPECT_EQ(font.GetGlyph(U'A')->advance, c.advanceA) << c.header;
+    EXPECT_EQ(font.GetMetrics().lineHeight, c.lineHeight) << c.header;
+  }
+}
+
 TEST(LibreCadImport, BulgesAreArcsWithinTheTolerance) {
   // Tolerance: 1/1000 em of flattening, then half a unit of rounding a way.
   const double tolerance = 1.2 + 0.71;
@@ -511,7 +536,9 @@ TEST(LibreCadImport, KeysAndVertices) {
       "[0044]\n1,1;zz;3,3\n"       // a vertex left out
       "[0045]\n 1 , 1 ; 2,2 ;\n"   // spaces and an empty vertex
       "# 9,9;9,8 a comment\n"
-      "[0046]\nC0041\n",
+      "[0046]\nC0041\n"
+      "[0047]\n0,0;1,1,5;2,2\n",  // a bulge without its A: left out
+
       FontFormat::kLibreCad);
   EXPECT_EQ(SegmentsOf(font, U'A'), (std::vector<Segment2i>{{0, 0, 100, 100}}));
   EXPECT_EQ(SegmentsOf(font, U'F'), (std::vector<Segment2i>{{0, 0, 100, 100}}));
@@ -519,9 +546,10 @@ TEST(LibreCadImport, KeysAndVertices) {
   EXPECT_EQ(SegmentsOf(font, U'C'), (std::vector<Segment2i>{{0, 0, 300, 300}}));
   EXPECT_EQ(SegmentsOf(font, U'D'), (std::vector<Segment2i>{{100, 100, 300, 300}}));
   EXPECT_EQ(SegmentsOf(font, U'E'), (std::vector<Segment2i>{{100, 100, 200, 200}}));
-  EXPECT_EQ(font.GetGlyphCount(), 6u);
+  EXPECT_EQ(SegmentsOf(font, U'G'), (std::vector<Segment2i>{{0, 0, 200, 200}}));
+  EXPECT_EQ(font.GetGlyphCount(), 7u);
   EXPECT_EQ(font.Reason(),
-            "skipped 1 glyph and 1 vertex; the first: line 9: a glyph key that is not [HHHH]");
+            "skipped 1 glyph and 2 vertices; the first: line 9: a glyph key that is not [HHHH]");
 }
 
 // ------------------------------------------------------------- SVG
