@@ -537,7 +537,7 @@ TEST(LibreCadImport, KeysAndVertices) {
       "[0045]\n 1 , 1 ; 2,2 ;\n"   // spaces and an empty vertex
       "# 9,9;9,8 a comment\n"
       "[0046]\nC0041\n"
-      "[0047]\n0,0;1,1,5;2,2\n",  // a bulge without its A: left out
+      "[0047]\n0,0;1,1,;2,2\n",  // a comma without a bulge: left out
 
       FontFormat::kLibreCad);
   EXPECT_EQ(SegmentsOf(font, U'A'), (std::vector<Segment2i>{{0, 0, 100, 100}}));
@@ -590,6 +590,35 @@ TEST(SvgImport, KerningPairsByCharacterRangeAndName) {
   }
   EXPECT_EQ(font.GetKerning(U'A', U'A'), 0);
   EXPECT_EQ(font.GetKerning(U'é', U'V'), 0);
+}
+
+TEST(SvgImport, KerningRangesTakeTheCharactersTheFontDraws) {
+  const struct {
+    const char* u1;
+    std::vector<char32_t> left;  // each kerned with P
+  } cases[] = {
+      {"U+0041", {U'A'}},
+      {"U+0041-004F", {U'A', U'B', U'O'}},
+      {"U+004?", {U'A', U'B', U'O'}},  // 0040 to 004F
+      {"U+00??", {U'A', U'B', U'O', U'P'}},
+      {"U+0050-0041", {}},  // backwards: none
+      {"B, U+0050", {U'B', U'P'}},
+      {"U+4?-50", {}},  // a range with a wildcard is none
+  };
+  for (const auto& c : cases) {
+    const CodePointFont font = Imported(SvgFont(
+        "<glyph unicode=\"A\" d=\"M0 0\"/><glyph unicode=\"B\" d=\"M0 0\"/>"
+        "<glyph unicode=\"O\" d=\"M0 0\"/><glyph unicode=\"P\" d=\"M0 0\"/>"
+        "<hkern u1=\"" +
+        std::string(c.u1) + "\" u2=\"P\" k=\"10\"/>"));
+    std::vector<char32_t> left;
+    for (const qv::KerningPair& p : font.GetKerningPairs()) {
+      EXPECT_EQ(p.right, U'P') << c.u1;
+      EXPECT_EQ(p.adjustment, -10) << c.u1;
+      left.push_back(p.left);
+    }
+    EXPECT_EQ(left, c.left) << c.u1;
+  }
 }
 
 TEST(SvgImport, KerningCanBeSetInCode) {
