@@ -621,6 +621,29 @@ TEST(SvgImport, KerningRangesTakeTheCharactersTheFontDraws) {
   }
 }
 
+TEST(SvgImport, TheFirstFontFaceAndGlyphNameCount) {
+  // The first <font>: the second's name, advance and glyphs are not read.
+  const CodePointFont font = Imported(
+      "<svg><font id=\"one\" horiz-adv-x=\"500\">"
+      "<font-face font-family=\"First\" units-per-em=\"1000\" ascent=\"700\"/>"
+      "<font-face font-family=\"Second\" units-per-em=\"2000\" ascent=\"1400\"/>"
+      "<glyph unicode=\"a\" glyph-name=\"x\" d=\"M0 0L1 1\"/>"
+      "<glyph unicode=\"b\" glyph-name=\"x\" d=\"M0 0L1 1\"/>"
+      "<glyph unicode=\"c\" d=\"M0 0L1 1\"/>"
+      "<hkern g1=\"x\" u2=\"c\" k=\"5\"/></font>"
+      "<font id=\"two\" horiz-adv-x=\"900\"><glyph unicode=\"d\" d=\"M0 0L1 1\"/></font>"
+      "</svg>");
+  EXPECT_EQ(font.GetName(), "First");
+  EXPECT_EQ(font.GetUnitsPerEm(), 1000);
+  EXPECT_EQ(font.GetMetrics().ascent, 700);
+  EXPECT_EQ(font.GetCodePoints(), (std::vector<char32_t>{U'a', U'b', U'c'}));
+  EXPECT_EQ(font.GetGlyph(U'c')->advance, 500);
+  // A name names the first glyph that has it.
+  ASSERT_EQ(font.GetKerningPairs().size(), 1u);
+  EXPECT_EQ(font.GetKerningPairs()[0].left, U'a');
+  EXPECT_EQ(font.GetKerningPairs()[0].adjustment, -5);
+}
+
 TEST(SvgImport, KerningCanBeSetInCode) {
   CodePointFont font;
   font.SetKerning(U'b', U'a', 3);
@@ -651,6 +674,8 @@ TEST(SvgImport, PathCommands) {
       {"M1.5.5L-2-3e1", {{2, 1, -2, -30}}},
       // After a closepath the next subpath starts where the last began.
       {"M0 0H10Z L0 10", {{0, 0, 10, 0}, {10, 0, 0, 0}, {0, 0, 0, 10}}},
+      // ... and relative commands go on from there.
+      {"M5 5h10v10z l0 10", {{5, 5, 15, 5}, {15, 5, 15, 15}, {15, 15, 5, 5}, {5, 5, 5, 15}}},
       // Two subpaths, a lone moveto drawing nothing.
       {"M0 0 M5 5L6 6", {{5, 5, 6, 6}}},
       // A line of no length is a dot.
