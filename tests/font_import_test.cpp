@@ -33,7 +33,7 @@ using qvtest::kFixtures;
 
 TEST(FontFormatDetection, TellsTheFormatsApartByContent) {
   const struct {
-    const char* bytes;
+    std::string bytes;
     FontFormat format;
   } cases[] = {
       {"<?xml version=\"1.0\"?>\n<svg><defs><font id=\"f\"><glyph unicode=\"a\"/></font>",
@@ -62,6 +62,9 @@ TEST(FontFormatDetection, TellsTheFormatsApartByContent) {
       {"0041 !\n0042 !\n0043 !\n0044 !\n0045 !\n0046 !\n0047 !\n0048 !\n0049 !\n004A !\n"
        "004B !\n004C !\n004D !\n004E !\n004F !\n0050 !\nnot a record\n",
        FontFormat::kStrokeFontText},
+      // However much white space comes first.
+      {std::string(300, '\n') + "[0041]\n0,0;1,1\n", FontFormat::kLibreCad},
+      {std::string(300, ' ') + "<svg><font><glyph unicode=\"a\"/></font></svg>", FontFormat::kSvg},
       // <font-face> alone is no <font> element.
       {"<svg><font-face font-family=\"x\"/></svg>", FontFormat::kUnknown},
   };
@@ -769,6 +772,8 @@ TEST(SvgImport, BrokenGlyphsAreSkipped) {
       {"<glyph unicode=\"x\" d=\"M 0 0 L nan 0\"/>", "path data that breaks the SVG path grammar"},
       {"<glyph unicode=\"x\" d=\"M 0 0 L inf 0\"/>", "path data that breaks the SVG path grammar"},
       {"<glyph unicode=\"x\" d=\"M 0 0 Z 5\"/>", "numbers after a closepath"},
+      {"<glyph unicode=\"x\" d=\"M0 0A1 1 0 2 1 10 0\"/>",
+       "path data that breaks the SVG path grammar"},  // a flag is 0 or 1
       {"<glyph unicode=\"x\" d=\"M 1e999 0\"/>", "a point beyond 100 em"},
       {"<glyph unicode=\"x\" d=\"M 100001 0\"/>", "a point beyond 100 em"},
       {"<glyph unicode=\"x\" d=\"M0 0C0 0 1e9 0 10 0\"/>", "a point beyond 100 em"},
