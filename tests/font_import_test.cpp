@@ -673,6 +673,9 @@ TEST(SvgImport, PathCommands) {
         {300, 200, 250, 200},
         {250, 200, 250, 250},
         {250, 250, 100, 100}}},
+      // Pairs after a moveto are linetos of its kind.
+      {"m 10 10 20 0 0 20", {{10, 10, 30, 10}, {30, 10, 30, 30}}},
+      {"M 10 10 20 0 0 20", {{10, 10, 20, 0}, {20, 0, 0, 20}}},
       // Numbers packed without separators; half a unit rounds away from 0.
       {"M1.5.5L-2-3e1", {{2, 1, -2, -30}}},
       // After a closepath the next subpath starts where the last began.
