@@ -311,7 +311,10 @@ TEST(HersheyImport, EveryOrderedSetDrawsEachPlaceOnce) {
     const CodePointFont font = Imported(NumberedSet(96), FontFormat::kHershey, set);
     const std::map<char32_t, int> records = RecordOfEachGlyph(font);
     std::vector<int> seen(96, 0);
-    for (const auto& [cp, r] : records) ++seen[static_cast<std::size_t>(r)];
+    for (const auto& [cp, r] : records) {
+      ASSERT_TRUE(r >= 0 && r < 96) << set << " U+" << std::hex << cp << " from record " << r;
+      ++seen[static_cast<std::size_t>(r)];
+    }
     for (int r = 0; r < 96; ++r) EXPECT_LE(seen[static_cast<std::size_t>(r)], 1) << set << r;
     // Only the alphabetical Greek sets leave places out: Y, Z, y and z.
     EXPECT_EQ(font.GetGlyphCount(), std::string(set).rfind("greekc", 0) == 0 ? 92u : 96u) << set;
