@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FontImportUtil.h"
+#include "font/Flatten.h"
 #include "qv/CodePointFont.h"
 #include "qv/FontChain.h"
 #include "qv/FontFormat.h"
@@ -755,6 +756,92 @@ TEST(SvgImport, CurvesAreFlattenedWithinTheTolerance) {
   const std::vector<Segment2i> b = SegmentsOf(font, U'b');
   EXPECT_LE(qvtest::DistanceFromCircle(b, 50, 0, 50), tolerance);
   EXPECT_EQ(b.back().x2, 100);
+}
+
+// The greatest distance from the points of curve(t), t in [0, 1], to the
+// polyline from start through points, in the curve's own units (no grid).
+template <typename F>
+double PolylineDistance(qv::detail::PointD start, const std::vector<qv::detail::PointD>& points,
+                        F&& curve) {
+  std::vector<qv::detail::PointD> line{start};
+  line.insert(line.end(), points.begin(), points.end());
+  double worst = 0;
+  for (int i = 0; i <= 2000; ++i) {
+    const auto [x, y] = curve(i / 2000.0);
+    double best = 1e300;
+    for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+      const double dx = line[k + 1].x - line[k].x, dy = line[k + 1].y - line[k].y;
+      const double n = dx * dx + dy * dy;
+      const double t =
+          n == 0 ? 0 : std::clamp(((x - line[k].x) * dx + (y - line[k].y) * dy) / n, 0.0, 1.0);
+      best = std::fmin(best, std::hypot(x - line[k].x - t * dx, y - line[k].y - t * dy));
+    }
+    worst = std::fmax(worst, best);
+  }
+  return worst;
+}
+
+TEST(Flattening, EveryCurveStaysWithinTheTolerance) {
+  using qv::detail::PointD;
+  // Curves whose second derivative is as large as their bound allows (a
+  // parabola, as a cubic too), an S, a loop, and arcs of every size, each
+  // at a tolerance of 1: the polyline, before any rounding, stays within it
+  // and ends exactly at the curve's end.
+  const struct {
+    PointD p[4];
+  } cubics[] = {
+      {{{0, 0}, {1000 / 3.0, 1600 / 3.0}, {2000 / 3.0, 1600 / 3.0}, {1000, 0}}},
+      {{{0, 0}, {0, 400}, {600, -400}, {600, 0}}},
+      {{{0, 0}, {900, 700}, {-300, 700}, {600, 0}}},
+      {{{0, 0}, {5, 3}, {7, 1}, {9, 9}}},
+  };
+  for (const auto& c : cubics) {
+    std::vector<PointD> out;
+    qv::detail::FlattenCubic(c.p[0], c.p[1], c.p[2], c.p[3], 1, out);
+    const auto curve = [&](double t) {
+      const double u = 1 - t;
+      return std::pair{u * u * u * c.p[0].x + 3 * u * u * t * c.p[1].x +
+                           3 * u * t * t * c.p[2].x + t * t * t * c.p[3].x,
+                       u * u * u * c.p[0].y + 3 * u * u * t * c.p[1].y +
+                           3 * u * t * t * c.p[2].y + t * t * t * c.p[3].y};
+    };
+    EXPECT_LE(PolylineDistance(c.p[0], out, curve), 1.0) << c.p[1].x;
+    EXPECT_TRUE(out.back().x == c.p[3].x && out.back().y == c.p[3].y);
+  }
+  const struct {
+    PointD p[3];
+  } quadratics[] = {
+      {{{0, 0}, {500, 800}, {1000, 0}}},
+      {{{0, 0}, {300, 600}, {600, 0}}},
+      {{{0, 0}, {2, 9}, {9, 1}}},
+  };
+  for (const auto& q : quadratics) {
+    std::vector<PointD> out;
+    qv::detail::FlattenQuadratic(q.p[0], q.p[1], q.p[2], 1, out);
+    const auto curve = [&](double t) {
+      const double u = 1 - t;
+      return std::pair{u * u * q.p[0].x + 2 * u * t * q.p[1].x + t * t * q.p[2].x,
+                       u * u * q.p[0].y + 2 * u * t * q.p[1].y + t * t * q.p[2].y};
+    };
+    EXPECT_LE(PolylineDistance(q.p[0], out, curve), 1.0) << q.p[1].x;
+    EXPECT_TRUE(out.back().x == q.p[2].x && out.back().y == q.p[2].y);
+  }
+  // Arcs from (0, 0) to (1000, 0) by their bulge: the centre on the chord's
+  // left normal for a positive bulge (counter-clockwise), its angle 4
+  // atan(bulge).
+  for (const double bulge : {0.05, 0.5, 1.0, -1.0, 3.0, -0.3}) {
+    std::vector<PointD> out;
+    qv::detail::FlattenBulge({0, 0}, {1000, 0}, bulge, 1, out);
+    const double angle = 4 * std::atan(bulge);
+    const double r = 1000 / (2 * std::fabs(std::sin(angle / 2)));
+    const double cy = 500 / std::tan(angle / 2);  // above the chord for a bulge in (0, 1)
+    const double from = std::atan2(0 - cy, 0 - 500);
+    const auto curve = [&](double t) {
+      return std::pair{500 + r * std::cos(from + angle * t), cy + r * std::sin(from + angle * t)};
+    };
+    EXPECT_LE(PolylineDistance({0, 0}, out, curve), 1.0) << bulge;
+    EXPECT_TRUE(out.back().x == 1000 && out.back().y == 0) << bulge;
+  }
 }
 
 TEST(SvgImport, WhichGlyphsAreDrawn) {
