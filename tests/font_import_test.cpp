@@ -724,7 +724,9 @@ TEST(SvgImport, CurvesAreFlattenedWithinTheTolerance) {
       Imported(SvgFont("<glyph unicode=\"c\" d=\"M0 0C0 400 600 400 600 0S1200 -400 1200 0\"/>"
                        "<glyph unicode=\"q\" d=\"M0 0Q300 600 600 0T1200 0\"/>"
                        "<glyph unicode=\"a\" d=\"M0 0A300 300 0 0 1 600 0\"/>"
-                       "<glyph unicode=\"b\" d=\"M0 0a1 1 0 01100 0\"/>"));
+                       "<glyph unicode=\"b\" d=\"M0 0a1 1 0 01100 0\"/>"
+                       "<glyph unicode=\"t\" d=\"M0 0C0 400 600 400 600 0T1200 0\"/>"
+                       "<glyph unicode=\"s\" d=\"M0 0Q300 600 600 0S1200 0 1200 0\"/>"));
   const auto cubic = [](double x0, double y0, double x1, double y1, double x2, double y2, double x3,
                         double y3) {
     return [=](double t) {
@@ -756,6 +758,15 @@ TEST(SvgImport, CurvesAreFlattenedWithinTheTolerance) {
   const std::vector<Segment2i> b = SegmentsOf(font, U'b');
   EXPECT_LE(qvtest::DistanceFromCircle(b, 50, 0, 50), tolerance);
   EXPECT_EQ(b.back().x2, 100);
+  // T after a cubic, and S after a quadratic, reflect nothing: their first
+  // control point is the current point, here a straight line on.
+  for (const char32_t cp : {U't', U's'}) {
+    const std::vector<Segment2i> after = SegmentsOf(font, cp);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back(), (Segment2i{after.back().x1, 0, 1200, 0}));
+    for (const Segment2i& seg : after)
+      if (std::min(seg.x1, seg.x2) >= 600) EXPECT_TRUE(seg.y1 == 0 && seg.y2 == 0) << char(cp);
+  }
 }
 
 // The greatest distance from the points of curve(t), t in [0, 1], to the
