@@ -764,8 +764,11 @@ TEST(SvgImport, CurvesAreFlattenedWithinTheTolerance) {
     const std::vector<Segment2i> after = SegmentsOf(font, cp);
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.back(), (Segment2i{after.back().x1, 0, 1200, 0}));
-    for (const Segment2i& seg : after)
-      if (std::min(seg.x1, seg.x2) >= 600) EXPECT_TRUE(seg.y1 == 0 && seg.y2 == 0) << char(cp);
+    for (const Segment2i& seg : after) {
+      if (std::min(seg.x1, seg.x2) >= 600) {
+        EXPECT_TRUE(seg.y1 == 0 && seg.y2 == 0) << static_cast<char>(cp);
+      }
+    }
   }
 }
 
