@@ -725,6 +725,8 @@ TEST(SvgImport, CurvesAreFlattenedWithinTheTolerance) {
                        "<glyph unicode=\"q\" d=\"M0 0Q300 600 600 0T1200 0\"/>"
                        "<glyph unicode=\"a\" d=\"M0 0A300 300 0 0 1 600 0\"/>"
                        "<glyph unicode=\"b\" d=\"M0 0a1 1 0 01100 0\"/>"
+                       "<glyph unicode=\"e\" d=\"M0 0A40 40 0 0 1 100 0\"/>"
+                       "<glyph unicode=\"r\" d=\"M0 0A200 100 90 0 1 0 400\"/>"
                        "<glyph unicode=\"t\" d=\"M0 0C0 400 600 400 600 0T1200 0\"/>"
                        "<glyph unicode=\"s\" d=\"M0 0Q300 600 600 0S1200 0 1200 0\"/>"));
   const auto cubic = [](double x0, double y0, double x1, double y1, double x2, double y2, double x3,
@@ -758,6 +760,23 @@ TEST(SvgImport, CurvesAreFlattenedWithinTheTolerance) {
   const std::vector<Segment2i> b = SegmentsOf(font, U'b');
   EXPECT_LE(qvtest::DistanceFromCircle(b, 50, 0, 50), tolerance);
   EXPECT_EQ(b.back().x2, 100);
+  // Radii a little too small to reach are scaled up too.
+  EXPECT_LE(qvtest::DistanceFromCircle(SegmentsOf(font, U'e'), 50, 0, 50), tolerance);
+  // An ellipse turned a quarter: its long axis up, from its foot to its top
+  // the positive way round, by its right.
+  const std::vector<Segment2i> r = SegmentsOf(font, U'r');
+  ASSERT_GT(r.size(), 4u);
+  int right = 0;
+  for (const Segment2i& seg : r) {
+    const double x = seg.x2 / 100.0;
+    const double y = (seg.y2 - 200) / 200.0;
+    EXPECT_NEAR(x * x + y * y, 1, 0.02) << seg.x2 << " " << seg.y2;
+    right = std::max(right, seg.x2);
+    EXPECT_GE(seg.x2, 0);
+  }
+  EXPECT_EQ(right, 100);
+  EXPECT_EQ(r.back().x2, 0);
+  EXPECT_EQ(r.back().y2, 400);
   // T after a cubic, and S after a quadratic, reflect nothing: their first
   // control point is the current point, here a straight line on.
   for (const char32_t cp : {U't', U's'}) {
