@@ -134,7 +134,9 @@ TEST(FontImport, AByteOrderMarkChangesNothing) {
     for (const char32_t cp : plain.GetCodePoints())
       EXPECT_EQ(SegmentsOf(marked, cp), SegmentsOf(plain, cp)) << file << " U+" << std::hex << cp;
   }
-  const CodePointFont text = Imported("\xEF\xBB\xBF" "0041 !\xA3g\xDC \n");
+  const CodePointFont text = Imported(
+      "\xEF\xBB\xBF"
+      "0041 !\xA3g\xDC \n");
   EXPECT_EQ(text.GetFormat(), FontFormat::kStrokeFontText);
   EXPECT_TRUE(text.HasGlyph(U'A'));
 }
@@ -613,11 +615,11 @@ TEST(SvgImport, KerningRangesTakeTheCharactersTheFontDraws) {
       {"U+4?-50", {}},  // a range with a wildcard is none
   };
   for (const auto& c : cases) {
-    const CodePointFont font = Imported(SvgFont(
-        "<glyph unicode=\"A\" d=\"M0 0\"/><glyph unicode=\"B\" d=\"M0 0\"/>"
-        "<glyph unicode=\"O\" d=\"M0 0\"/><glyph unicode=\"P\" d=\"M0 0\"/>"
-        "<hkern u1=\"" +
-        std::string(c.u1) + "\" u2=\"P\" k=\"10\"/>"));
+    const CodePointFont font =
+        Imported(SvgFont("<glyph unicode=\"A\" d=\"M0 0\"/><glyph unicode=\"B\" d=\"M0 0\"/>"
+                         "<glyph unicode=\"O\" d=\"M0 0\"/><glyph unicode=\"P\" d=\"M0 0\"/>"
+                         "<hkern u1=\"" +
+                         std::string(c.u1) + "\" u2=\"P\" k=\"10\"/>"));
     std::vector<char32_t> left;
     for (const qv::KerningPair& p : font.GetKerningPairs()) {
       EXPECT_EQ(p.right, U'P') << c.u1;
@@ -833,10 +835,10 @@ TEST(Flattening, EveryCurveStaysWithinTheTolerance) {
     qv::detail::FlattenCubic(c.p[0], c.p[1], c.p[2], c.p[3], 1, out);
     const auto curve = [&](double t) {
       const double u = 1 - t;
-      return std::pair{u * u * u * c.p[0].x + 3 * u * u * t * c.p[1].x +
-                           3 * u * t * t * c.p[2].x + t * t * t * c.p[3].x,
-                       u * u * u * c.p[0].y + 3 * u * u * t * c.p[1].y +
-                           3 * u * t * t * c.p[2].y + t * t * t * c.p[3].y};
+      return std::pair{u * u * u * c.p[0].x + 3 * u * u * t * c.p[1].x + 3 * u * t * t * c.p[2].x +
+                           t * t * t * c.p[3].x,
+                       u * u * u * c.p[0].y + 3 * u * u * t * c.p[1].y + 3 * u * t * t * c.p[2].y +
+                           t * t * t * c.p[3].y};
     };
     EXPECT_LE(PolylineDistance(c.p[0], out, curve), 1.0) << c.p[1].x;
     EXPECT_TRUE(out.back().x == c.p[3].x && out.back().y == c.p[3].y);

@@ -121,9 +121,9 @@ TEST(Proportional, SpacesTabsWideGlyphsAndOtherGridsKeepTheirRule) {
   for (const auto& e : edges) {
     auto half = std::make_shared<qv::CodePointFont>();
     half->SetGlyph(e.cp, {{5, 3, 5, 20}}, 18);
-    EXPECT_EQ(qv::TextBlock::FromUtf8(e.utf8, Proportional(), qv::FontChain(Fonts{half}))
-                  .GetWidth(),
-              e.width)
+    EXPECT_EQ(
+        qv::TextBlock::FromUtf8(e.utf8, Proportional(), qv::FontChain(Fonts{half})).GetWidth(),
+        e.width)
         << std::hex << static_cast<unsigned>(e.cp);
   }
 }

@@ -57,7 +57,7 @@ TEST(Specimen, ScriptsAreTheBlocksOfTheFontsLetters) {
       {U"0!", {}},  // digits and signs are no script's letters
       {U"AαЖ", {"Latin", "Greek", "Cyrillic"}},
       {U"永", {"CJK"}},
-      {U"日の", {"Japanese"}},  // ideographs beside kana are kanji
+      {U"日の", {"Japanese"}},          // ideographs beside kana are kanji
       {U"ｱＡ", {"Latin", "Japanese"}},  // half-width katakana, a full-width A
       {U"", {"Private use"}},
   };
