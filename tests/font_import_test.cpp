@@ -690,6 +690,8 @@ TEST(SvgImport, PathCommands) {
       {"M5 5h10v10z l0 10", {{5, 5, 15, 5}, {15, 5, 15, 15}, {15, 15, 5, 5}, {5, 5, 5, 15}}},
       // Two subpaths, a lone moveto drawing nothing.
       {"M0 0 M5 5L6 6", {{5, 5, 6, 6}}},
+      // A point repeated adds nothing.
+      {"M0 0L0 0L10 0L10 0", {{0, 0, 10, 0}}},
       // A line of no length is a dot.
       {"M300 300L300 300", {{300, 300, 300, 300}}},
   };
