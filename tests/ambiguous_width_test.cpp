@@ -54,6 +54,7 @@ const AutoCase kAutoCases[] = {
     {"ｶﾀｶﾅ×", "nnnnW"},                  // half-width katakana are Japanese
     {"日本\n×", "WWn"},                  // a line break ends the stretch
     {"日本\xC2\xA0×", "WWnn"},           // so does a no-break space
+    {"日本\xE2\x80\x8B×", "WWn"},        // and a zero-width space
     {"日\xEF\xB8\x80×", "WW"},           // a variation selector does not
     {"×÷±§¶¨´", "nnnnnnn"},              // the Latin-1 signs JIS has, alone
     {"“Hi”と", "WnnWW"},                 // quotes JIS has
