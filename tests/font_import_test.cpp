@@ -890,6 +890,13 @@ TEST(SvgImport, WhichGlyphsAreDrawn) {
   EXPECT_TRUE(font.HasGlyph(0x2022));  // a character reference
   EXPECT_EQ(font.GetGlyph(U'Z')->advance, 551);
   EXPECT_EQ(font.GetGlyphCount(), 12u);
+  // Character references of every length, and the predefined entities.
+  const CodePointFont refs = Imported(
+      SvgFont("<glyph unicode=\"&#12354;\" d=\"M0 0\"/><glyph unicode=\"&#128512;\" d=\"M0 0\"/>"
+              "<glyph unicode=\"&#x1F601;\" d=\"M0 0\"/><glyph unicode='&apos;' d=\"M0 0\"/>"
+              "<glyph unicode=\"&quot;\" d=\"M0 0\"/><glyph unicode=\"&lt;\" d=\"M0 0\"/>"));
+  EXPECT_EQ(refs.GetCodePoints(),
+            (std::vector<char32_t>{U'"', U'\'', U'<', 0x3042, 0x1F600, 0x1F601}));
 }
 
 TEST(SvgImport, BrokenGlyphsAreSkipped) {
