@@ -894,9 +894,14 @@ TEST(SvgImport, WhichGlyphsAreDrawn) {
   const CodePointFont refs = Imported(
       SvgFont("<glyph unicode=\"&#12354;\" d=\"M0 0\"/><glyph unicode=\"&#128512;\" d=\"M0 0\"/>"
               "<glyph unicode=\"&#x1F601;\" d=\"M0 0\"/><glyph unicode='&apos;' d=\"M0 0\"/>"
-              "<glyph unicode=\"&quot;\" d=\"M0 0\"/><glyph unicode=\"&lt;\" d=\"M0 0\"/>"));
+              "<glyph unicode=\"&quot;\" d=\"M0 0\"/><glyph unicode=\"&lt;\" d=\"M0 0\"/>"
+              // A tab in an attribute is read as a space, as XML reads it.
+              "<glyph unicode=\"\t\" d=\"M0 0\"/>"
+              // Not references: an upper-case X, the character 0.
+              "<glyph unicode=\"&#X42;\" d=\"M0 0\"/><glyph unicode=\"&#0;\" d=\"M0 0\"/>"));
   EXPECT_EQ(refs.GetCodePoints(),
-            (std::vector<char32_t>{U'"', U'\'', U'<', 0x3042, 0x1F600, 0x1F601}));
+            (std::vector<char32_t>{U' ', U'"', U'\'', U'<', 0x3042, 0x1F600, 0x1F601}));
+  EXPECT_EQ(refs.Reason().rfind("skipped 2 glyphs", 0), 0u) << refs.Reason();
 }
 
 TEST(SvgImport, BrokenGlyphsAreSkipped) {
