@@ -454,8 +454,7 @@ int Run(const Options& o) {
     return 1;
   }
   std::printf("%s: %s, %.1f mm drawn, %.1f mm pen-up travel\n", o.output.c_str(),
-              qvtools::Count(paths.Count(), "pen-down run").c_str(), stats.penDown,
-              stats.penUp);
+              qvtools::Count(paths.Count(), "pen-down run").c_str(), stats.penDown, stats.penUp);
   if (o.stats) {
     const double bound = qv::TravelLowerBound(paths, o.order.startX, o.order.startY);
     std::printf("runs %llu\npen-down length %.3f mm\npen-up travel %.3f mm\n",

@@ -71,8 +71,8 @@ EMSCRIPTEN_KEEPALIVE int qv3_layout(const char* utf8, int size, int vertical, fl
   options.hangingPunctuation = hanging != 0;
   options.lineGap = lineGap;
   options.proportional = proportional != 0;
-  Last() = qvthree::LayOut(std::string_view(utf8, size > 0 ? size : 0), options,
-                           Fonts().Chain(font));
+  Last() =
+      qvthree::LayOut(std::string_view(utf8, size > 0 ? size : 0), options, Fonts().Chain(font));
   return static_cast<int>(Last().segments.size() / qvthree::kFloatsPerSegment);
 }
 
