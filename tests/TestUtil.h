@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "qv/qvstroke.h"
@@ -60,6 +62,19 @@ std::vector<float> LineVertices(const Text& text) {
   std::vector<float> out;
   text.AppendLineVertices(out);
   return out;
+}
+
+// The points of a block's line vertices (each segment's ends) and of its
+// polylines, as sets: the polylines must reach exactly the same points.
+inline void ExpectPolylinesReachTheLineEnds(const qv::TextBlock& block) {
+  const std::vector<float> lines = LineVertices(block);
+  std::set<std::pair<float, float>> ends;
+  for (std::size_t i = 0; i < lines.size(); i += 3) ends.emplace(lines[i], lines[i + 1]);
+  qv::Polylines p;
+  qv::AppendPolylines(block, p);
+  std::set<std::pair<float, float>> points;
+  for (std::size_t i = 0; i < p.points.size(); i += 3) points.emplace(p.points[i], p.points[i + 1]);
+  EXPECT_EQ(points, ends);
 }
 
 // The built-in font, loaded once.

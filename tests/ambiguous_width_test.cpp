@@ -58,6 +58,8 @@ const AutoCase kAutoCases[] = {
     {"日\xEF\xB8\x80×", "WW"},           // a variation selector does not
     {"×÷±§¶¨´", "nnnnnnn"},              // the Latin-1 signs JIS has, alone
     {"“Hi”と", "WnnWW"},                 // quotes JIS has
+    {"α線 α", "WWnn"},                   // one letter both ways in a text,
+    {"× 日×", "nnWW"},                   // in either order
 };
 
 TEST(AmbiguousWidth, AutomaticTakesTheWideFormsInJapaneseTextOnly) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -409,16 +408,8 @@ TEST(BlockFonts, EveryOutputDrawsTheGlyphsWhereTheyStand) {
         put(s[k].x2, s[k].y2);
       }
     }
-    const std::vector<float> lines = qvtest::LineVertices(block);
-    EXPECT_EQ(lines, expected);
-    std::set<std::pair<float, float>> ends;
-    for (std::size_t i = 0; i < lines.size(); i += 3) ends.emplace(lines[i], lines[i + 1]);
-    qv::Polylines p;
-    qv::AppendPolylines(block, p);
-    std::set<std::pair<float, float>> points;
-    for (std::size_t i = 0; i < p.points.size(); i += 3)
-      points.emplace(p.points[i], p.points[i + 1]);
-    EXPECT_EQ(points, ends);
+    EXPECT_EQ(qvtest::LineVertices(block), expected);
+    qvtest::ExpectPolylinesReachTheLineEnds(block);
   }
 }
 

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -170,15 +169,8 @@ TEST(BlockScale, PolylinesAndTrianglesPlaceScaledGlyphsAsTheLineVertices) {
   for (const ScaledCase& c : ScaledCases()) {
     SCOPED_TRACE(c.name);
     const qv::TextBlock block = qv::TextBlock::FromUtf8(c.utf8, c.options, chain);
+    qvtest::ExpectPolylinesReachTheLineEnds(block);
     const std::vector<float> lines = LineVertices(block);
-    std::set<std::pair<float, float>> ends;
-    for (std::size_t i = 0; i < lines.size(); i += 3) ends.emplace(lines[i], lines[i + 1]);
-    qv::Polylines p;
-    qv::AppendPolylines(block, p);
-    std::set<std::pair<float, float>> points;
-    for (std::size_t i = 0; i < p.points.size(); i += 3)
-      points.emplace(p.points[i], p.points[i + 1]);
-    EXPECT_EQ(points, ends);
     // Square caps of width 2: every band's corners lie within 1 (and a
     // rounding) of a segment's scaled ends, around their box.
     std::vector<float> bands;
@@ -192,11 +184,11 @@ TEST(BlockScale, PolylinesAndTrianglesPlaceScaledGlyphsAsTheLineVertices) {
       highY = std::max(highY, bands[i + 1]);
     }
     float endLowX = 1e9f, endHighX = -1e9f, endLowY = 1e9f, endHighY = -1e9f;
-    for (const auto& [x, y] : ends) {
-      endLowX = std::min(endLowX, x);
-      endHighX = std::max(endHighX, x);
-      endLowY = std::min(endLowY, y);
-      endHighY = std::max(endHighY, y);
+    for (std::size_t i = 0; i < lines.size(); i += 3) {
+      endLowX = std::min(endLowX, lines[i]);
+      endHighX = std::max(endHighX, lines[i]);
+      endLowY = std::min(endLowY, lines[i + 1]);
+      endHighY = std::max(endHighY, lines[i + 1]);
     }
     EXPECT_NEAR(lowX, endLowX - 1.41f, 0.6f);
     EXPECT_NEAR(highX, endHighX + 1.41f, 0.6f);

@@ -168,6 +168,39 @@ TEST(Utf8Block, GlyphsHaveTheirCodePointsFontsAndOffsets) {
   }
 }
 
+TEST(Utf8Block, EveryCharacterIsDrawnAsItselfAmongThousandsOfOthers) {
+  // Every character the built-in font draws by itself (with an advance,
+  // left alone by NFC and by what comes before it), once each, then twice a
+  // letter with a mark over it, a mark alone and a stand-in: a character's
+  // glyph is its own each time, whatever was drawn before it.
+  const std::shared_ptr<const qv::CodePointFont> font = qv::FontChain::GetBuiltinFont();
+  std::vector<char32_t> chars;
+  for (const char32_t cp : font->GetCodePoints())
+    if (cp != U'\t' && font->GetGlyph(cp)->advance > 0 && qv::detail::IsStableNfc({{cp, 0}}))
+      chars.push_back(cp);
+  ASSERT_GT(chars.size(), 5000u);
+  const std::u32string probe = U"x\u0301 \u0301\u2011";
+  std::vector<char32_t> drawn = chars;
+  for (int k = 0; k < 2; ++k) {
+    chars.insert(chars.end(), probe.begin(), probe.end());
+    drawn.insert(drawn.end(), {U'x', 0x301, U' ', 0x301, U'-'});
+  }
+  std::string text;
+  for (const char32_t cp : chars) qv::detail::AppendUtf8(cp, text);
+  const qv::TextBlock block = qv::TextBlock::FromUtf8(text, Options());
+  std::vector<char32_t> got;
+  for (std::uint32_t i = 0; i < block.GetGlyphCount(); ++i)
+    got.push_back(block.GetGlyph(i).codePoint);
+  EXPECT_EQ(got, drawn);
+  EXPECT_EQ(block.GetSubstitutedCount(), 2u);
+  EXPECT_EQ(block.GetReplacedCount(), 0u);
+  // The mark after the space stands alone, a narrow cell wide; the one
+  // after the letter over it.
+  const std::uint32_t last = block.GetGlyphCount() - 1;
+  EXPECT_EQ(block.GetGlyph(last).x - block.GetGlyph(last - 1).x, 18.0f);
+  EXPECT_LT(block.GetGlyph(last - 3).x - block.GetGlyph(last - 4).x, 18.0f);
+}
+
 TEST(Utf8Block, NulIsAReplacedCharacterNotTheEnd) {
   const qv::TextBlock block = qv::TextBlock::FromUtf8(std::string_view("a\0b", 3), Options());
   EXPECT_EQ(Glyphs(block),

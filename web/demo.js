@@ -110,6 +110,7 @@ if (location.protocol === 'file:') {
 notice.textContent = notices.join(' ');
 notice.hidden = notices.length === 0;
 let started = false;
+let laidOut = false;  // the first layout made, after the font of the address if any
 let reported = false;
 let framePending = false;
 let replaced = 0;
@@ -168,8 +169,11 @@ function frame() {
   report(true, '');
 }
 
+// Draws on the next animation frame; nothing before the first layout, so
+// that a resize while the address's font loads draws no frame without it
+// (the first frame is the one reported).
 function redraw() {
-  if (!started || framePending) return;
+  if (!laidOut || framePending) return;
   framePending = true;
   requestAnimationFrame(frame);
 }
@@ -320,8 +324,9 @@ var Module = {
     started = true;
     if (hideUi) document.getElementById('panel').hidden = true;
     bindControls();
-    const laidOut = settings.font ? loadFontUrl(settings.font) : Promise.resolve();
-    laidOut.then(() => {
+    const fontRead = settings.font ? loadFontUrl(settings.font) : Promise.resolve();
+    fontRead.then(() => {
+      laidOut = true;
       applyText();
       applyLayout();
       if (query.get('fit') === '1' || fragment.get('fit') === '1') fitToView();

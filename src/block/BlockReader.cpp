@@ -13,8 +13,8 @@ UnitBuilder::UnitBuilder(const TextBlockOptions& options, std::size_t textLength
       cell_(cell),
       combine_(options.writingMode == WritingMode::kVertical
                    ? static_cast<std::uint32_t>(std::max(options.combineDigits, 0))
-                   : 0) {
-  kerned_ = kerned;
+                   : 0),
+      kerned_(kerned) {
   units.reserve(textLength);
 }
 

@@ -111,6 +111,8 @@ std::vector<NfcChar> DecodeAsWritten(std::string_view utf8) {
 // own.
 std::vector<NfcChar> Decode(std::string_view utf8) {
   std::vector<NfcChar> chars = DecodeAsWritten(utf8);
+  // Most text is: kana, kanji, ASCII, and letters composed already.
+  if (IsStableNfc(chars)) return chars;
   // A CJK compatibility ideograph stays itself: Japanese writing tells it
   // from its unified form (a name's kanji), so a font that draws it draws
   // it, and otherwise its unified form stands in as a substitute.
@@ -173,13 +175,16 @@ ChainGlyphFinder::ChainGlyphFinder(const FontChain& chain, const TextBlockOption
 std::optional<CodePointGlyph> ChainGlyphFinder::Find(char32_t cp, std::size_t& font) const {
   // A text repeats its characters: each slot of the memo keeps the last
   // code point looked up there and what the chain gave for it.
-  const std::size_t slot = cp & (kMemoSlots - 1);
+  const std::size_t slot = Slot(cp);
   if (memoCodePoints_[slot] != cp) {
     memoCodePoints_[slot] = cp;
-    memo_[slot] = Memo{FontChain::npos, {}};
+    Memo& m = memo_[slot];
+    m.font = FontChain::npos;
+    m.drawnAt = 0;
     for (std::size_t k = 0; k < chain_.GetFontCount(); ++k) {
       if (std::optional<CodePointGlyph> g = chain_.GetFont(k).GetGlyph(cp)) {
-        memo_[slot] = Memo{k, *g};
+        m.font = k;
+        m.glyph = *g;
         break;
       }
     }
@@ -218,16 +223,18 @@ std::optional<CodePointGlyph> ChainGlyphFinder::FindStandIn(char32_t cp, std::si
   return std::nullopt;
 }
 
-inline void ChainGlyphFinder::TakeWidth(CodePointGlyph& glyph, std::size_t font, char32_t cp,
+inline bool ChainGlyphFinder::TakeWidth(CodePointGlyph& glyph, std::size_t font, char32_t cp,
                                         const WidthQuery& width) const {
   // ASCII is narrow in East Asian text too: only the characters above it
   // have wide forms to take, and only where their glyph is narrower than
   // a wide cell (not kana and kanji).
   if (cp < 0xA0 || !width.mayBeWide ||
       static_cast<float>(glyph.advance) * fonts_[font].scale >= kDoubleAdvance)
-    return;
-  if (const std::optional<CodePointGlyph> wide = chain_.GetFont(font).GetWideGlyph(cp))
-    if (width.Wide()) glyph = *wide;
+    return false;
+  const std::optional<CodePointGlyph> wide = chain_.GetFont(font).GetWideGlyph(cp);
+  if (!wide) return false;
+  if (width.Wide()) glyph = *wide;
+  return true;
 }
 
 bool ChainGlyphFinder::FindDecomposed(BlockChar& c, char32_t cp, const WidthQuery& width) {
@@ -314,8 +321,27 @@ inline void ChainGlyphFinder::FinishChar(BlockChar& c, char32_t cp, float advanc
                                         !IsWideCodePoint(cp) && (cp < 0xFF61 || cp > 0xFF9F));
 }
 
+bool ChainGlyphFinder::FindDrawn(BlockChar& c, char32_t cp) {
+  const std::size_t slot = Slot(cp);
+  const Memo& m = memo_[slot];
+  if (memoCodePoints_[slot] != cp || m.drawnAt == 0) return false;
+  const std::size_t glyph = found.size();
+  found.push_back(found[m.drawnAt - 1]);
+  FoundGlyph& g = found.back();
+  g.byteOffset = c.begin;
+  c.firstGlyph = static_cast<std::uint32_t>(glyph);
+  c.glyphCount = CheckedCount(glyph + 1) - c.firstGlyph;
+  c.code = g.code;
+  c.advance = g.advance;
+  c.multibyte = m.multibyte;
+  c.word = m.word;
+  c.charClass = m.charClass;
+  return true;
+}
+
 bool ChainGlyphFinder::FindFor(BlockChar& c, char32_t cp, const WidthQuery& width) {
   c.firstGlyph = static_cast<std::uint32_t>(found.size());
+  c.charClass = CodePointClass(cp);
   std::size_t font = 0;
   std::optional<CodePointGlyph> glyph = Find(cp, font);
   char32_t drawn = cp;
@@ -324,6 +350,7 @@ bool ChainGlyphFinder::FindFor(BlockChar& c, char32_t cp, const WidthQuery& widt
     FinishChar(c, cp, c.advance);
     return false;
   }
+  bool placeChosen = false;  // whether where c stands chose its width
   if (!glyph) {
     if (options_.throwOnMissing) throw Missing(text_, c.begin, c.end);
     if (replaced++ == 0) firstReplaced = c.begin;
@@ -331,7 +358,7 @@ bool ChainGlyphFinder::FindFor(BlockChar& c, char32_t cp, const WidthQuery& widt
     glyph = Find(drawn, font);
     if (!glyph) throw chain_.GetFontCount() == 0 ? FontNotInitialized() : ReplacementMissing(drawn);
   } else {
-    TakeWidth(*glyph, font, drawn, width);
+    placeChosen = TakeWidth(*glyph, font, drawn, width);
   }
   const float advance = Append(*glyph, font, drawn, c.begin);
   c.code = glyph->code;
@@ -344,6 +371,16 @@ bool ChainGlyphFinder::FindFor(BlockChar& c, char32_t cp, const WidthQuery& widt
   // over the character before it (AttachMark).
   const bool mark = glyph->advance == 0 && drawn == cp && CanonicalCombiningClass(cp) != 0;
   FinishChar(c, cp, mark ? static_cast<float>(kSingleAdvance) : advance);
+  // Its own glyph, nothing chosen by where it stands: FindDrawn copies it
+  // (Find's memo holds cp still).
+  if (const std::size_t slot = Slot(cp);
+      !mark && drawn == cp && !placeChosen && memoCodePoints_[slot] == cp) {
+    Memo& m = memo_[slot];
+    m.drawnAt = c.firstGlyph + 1;
+    m.charClass = c.charClass;
+    m.multibyte = c.multibyte;
+    m.word = c.word;
+  }
   return mark;
 }
 
@@ -388,6 +425,16 @@ void ChainGlyphFinder::TakeFonts(std::vector<std::shared_ptr<const CodePointFont
   }
 }
 
+namespace {
+
+// Adds c, its glyphs found, kerned with the character before.
+inline void AddChar(BlockChar& c, const ChainGlyphFinder& finder, UnitBuilder& units) {
+  if (finder.Kerns()) c.kern = finder.KernAfter(units.LastWithGlyph(), c);
+  units.Add(c);
+}
+
+}  // namespace
+
 void ReadUtf8(std::string_view utf8, ChainGlyphFinder& finder, UnitBuilder& units) {
   const std::uint32_t len = CheckedCount(utf8.size());
   const std::vector<NfcChar> chars = Decode(utf8);
@@ -399,14 +446,22 @@ void ReadUtf8(std::string_view utf8, ChainGlyphFinder& finder, UnitBuilder& unit
   WidthQuery width{finder.Options().ambiguousWidth, stretches};
   bool widthKnown = width.mode != AmbiguousWidth::kAuto;
   // Where character i ends: where the next one starts.
-  const auto end = [&](std::size_t i) { return i + 1 < chars.size() ? chars[i + 1].offset : len; };
-  for (std::size_t i = 0; i < chars.size(); ++i) {
+  const std::size_t n = chars.size();
+  const auto end = [&](std::size_t i) { return i + 1 < n ? chars[i + 1].offset : len; };
+  for (std::size_t i = 0; i < n; ++i) {
     const char32_t cp = chars[i].cp;
     BlockChar c;
     c.begin = chars[i].offset;
     c.end = end(i);
+    if (cp == ' ') c.kind = BlockChar::kSpace;
+    // A character drawn before is none of those the loop treats apart
+    // (FindFor sees none of them).
+    if (finder.FindDrawn(c, cp)) {
+      AddChar(c, finder, units);
+      continue;
+    }
     if (IsParagraphBreak(cp)) {
-      if (cp == '\r' && i + 1 < chars.size() && chars[i + 1].cp == '\n') c.end = end(++i);
+      if (cp == '\r' && i + 1 < n && chars[i + 1].cp == '\n') c.end = end(++i);
       units.Break(c.end);
       continue;
     }
@@ -423,16 +478,13 @@ void ReadUtf8(std::string_view utf8, ChainGlyphFinder& finder, UnitBuilder& unit
       continue;
     }
     if (cp == '\t') c.kind = BlockChar::kTab;
-    if (cp == ' ') c.kind = BlockChar::kSpace;
     width.index = i;
     if (!widthKnown && cp >= 0xA0) {  // ASCII never takes a wide form
       width.mayBeWide = stretches.AnyWide();
       widthKnown = true;
     }
     if (finder.FindFor(c, cp == '\t' ? U' ' : cp, width) && finder.AttachMark(c, units)) continue;
-    c.charClass = CodePointClass(cp == '\t' ? U' ' : cp);
-    if (finder.Kerns()) c.kern = finder.KernAfter(units.LastWithGlyph(), c);
-    units.Add(c);
+    AddChar(c, finder, units);
   }
   units.Finish();
 }

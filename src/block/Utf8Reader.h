@@ -48,7 +48,7 @@ class ChainGlyphFinder {
 
   // Finds the glyph of c's code point cp (kIllFormed for ill-formed bytes),
   // its wide form where the font has one and width says so, and sets c's glyphs,
-  // code, advance and width: a character no font draws takes a stand-in
+  // code, advance, width and class: a character no font draws takes a stand-in
   // (counted as substituted), else its letter and marks where the chain
   // draws those, else the replacement (counted). Returns true when cp is a
   // combining mark the chain draws as a mark (advance 0): it takes a narrow
@@ -57,6 +57,12 @@ class ChainGlyphFinder {
   // the replacement is needed and nothing draws it; std::length_error past
   // the block's sizes.
   bool FindFor(BlockChar& c, char32_t cp, const WidthQuery& width);
+  // Sets c's glyphs, code, advance, width and class as FindFor set them for
+  // the last character of code point cp it drew with cp's own glyph and no
+  // width chosen by where it stood (not a tab, nor a mark), when the finder
+  // still remembers that one, and returns true; otherwise returns false,
+  // having done nothing. Throws std::length_error past the block's sizes.
+  bool FindDrawn(BlockChar& c, char32_t cp);
   // Draws c, a mark FindFor just found, over the last character of units
   // instead: true when that is a drawn one of this paragraph whose glyphs
   // come just before c's; otherwise false, having done nothing.
@@ -94,8 +100,9 @@ class ChainGlyphFinder {
   // letter the chain draws and marks it draws as marks; false otherwise,
   // having appended nothing.
   bool FindDecomposed(BlockChar& c, char32_t cp, const WidthQuery& width);
-  // Makes glyph cp's wide form in font when it has one and width says so.
-  void TakeWidth(CodePointGlyph& glyph, std::size_t font, char32_t cp,
+  // Makes glyph cp's wide form in font when it has one and width says so;
+  // returns whether that depended on where cp stands.
+  bool TakeWidth(CodePointGlyph& glyph, std::size_t font, char32_t cp,
                  const WidthQuery& width) const;
   // The glyph of combining mark cp when the chain draws it as a mark
   // (advance 0), and its font.
@@ -126,17 +133,31 @@ class ChainGlyphFinder {
     bool used;                  // whether a glyph was found in it
   };
 
-  // What Find found for a code point: the font and its glyph (npos: none).
+  // What Find found for a code point: the font and its glyph (npos: none);
+  // and what FindDrawn copies, once FindFor has drawn the code point as a
+  // character of its own glyph: that glyph (its index in found + 1; 0: not
+  // yet) and the character's class and width.
   struct Memo {
-    std::size_t font;
+    std::size_t font = 0;
     CodePointGlyph glyph;
+    std::uint32_t drawnAt = 0;
+    std::uint16_t charClass = 0;
+    bool multibyte = false;
+    bool word = false;
   };
-  static constexpr std::size_t kMemoSlots = 512;        // by the code point's low bits
+  static constexpr int kMemoBits = 9;
+  static constexpr std::size_t kMemoSlots = std::size_t{1} << kMemoBits;
   static constexpr char32_t kNoCodePoint = 0xFFFFFFFF;  // a slot not yet used
+  // The memo's slot for cp: the top bits of a 32-bit multiplicative hash, so
+  // that the characters of a script's blocks, which share their low bits,
+  // seldom take one another's slots.
+  static std::size_t Slot(char32_t cp) {
+    return static_cast<std::uint32_t>(cp * 0x9E3779B1u) >> (32 - kMemoBits);
+  }
 
   const FontChain& chain_;
   const TextBlockOptions& options_;
-  mutable std::array<char32_t, kMemoSlots> memoCodePoints_;
+  mutable std::array<char32_t, kMemoSlots> memoCodePoints_{};
   mutable std::array<Memo, kMemoSlots> memo_;
   std::vector<Font> fonts_;  // by index in the chain
   bool kerns_ = false;       // whether any of them kerns

@@ -42,7 +42,7 @@ inline bool ReadFontFile(const char* path, std::size_t maxBytes, std::string& by
   bytes.clear();
   char buffer[65536];
   bool ok = true;
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+  for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
     if (bytes.size() + n > maxBytes) {
       reason = "larger than " + std::to_string(maxBytes) + " bytes";
       ok = false;
@@ -54,7 +54,8 @@ inline bool ReadFontFile(const char* path, std::size_t maxBytes, std::string& by
     reason = "cannot be read";
     ok = false;
   }
-  std::fclose(file);
+  // Read only: a failed close loses nothing that was read.
+  (void)std::fclose(file);  // NOLINT(cppcoreguidelines-owning-memory): closed on every path
   return ok;
 }
 

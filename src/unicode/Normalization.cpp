@@ -120,6 +120,10 @@ void AppendCanonicalDecomposition(char32_t cp, std::u32string& out) {
   for (const NfcChar& c : parts) out.push_back(c.cp);
 }
 
+bool IsStableNfc(const std::vector<NfcChar>& text) {
+  return std::all_of(text.begin(), text.end(), [](const NfcChar& c) { return Stable(c.cp); });
+}
+
 void NormalizeNfc(std::vector<NfcChar>& text) {
   const std::size_t n = text.size();
   std::size_t unstable = 0;

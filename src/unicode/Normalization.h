@@ -40,4 +40,9 @@ struct NfcChar {
 // character from U+0300 up.
 void NormalizeNfc(std::vector<NfcChar>& text);
 
+// Whether NormalizeNfc leaves text as it is without looking further: no
+// character of it can change or combine. One table look-up per character
+// from U+0300 up.
+bool IsStableNfc(const std::vector<NfcChar>& text);
+
 }  // namespace qv::detail
