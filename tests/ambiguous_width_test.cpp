@@ -54,6 +54,7 @@ const AutoCase kAutoCases[] = {
     {"ｶﾀｶﾅ×", "nnnnW"},                  // half-width katakana are Japanese
     {"日本\n×", "WWn"},                  // a line break ends the stretch
     {"日本\xC2\xA0×", "WWnn"},           // so does a no-break space
+    {"日本\xE2\x80\x8B×", "WWn"},        // and a zero-width space
     {"日\xEF\xB8\x80×", "WW"},           // a variation selector does not
     {"×÷±§¶¨´", "nnnnnnn"},              // the Latin-1 signs JIS has, alone
     {"“Hi”と", "WnnWW"},                 // quotes JIS has
@@ -140,6 +141,15 @@ TEST(AmbiguousWidth, TheFontThatDrawsTheCharacterDecides) {
   // JIS form does.
   const qv::TextBlock mixed = qv::TextBlock::FromUtf8("βα線", qv::TextBlockOptions{}, chain);
   EXPECT_EQ(WideMarks(mixed), "nnW");
+  // So do the letters of the Cyrillic Supplement and of Greek Extended.
+  mine->SetGlyph(0x500, {{0, 0, 10, 10}}, 20);   // Ԁ
+  mine->SetGlyph(0x1F00, {{0, 0, 10, 10}}, 20);  // ἀ
+  for (const char* text : {"\u0500\u0436\u7DDA", "\u1F00\u0436\u7DDA"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(WideMarks(qv::TextBlock::FromUtf8(text, qv::TextBlockOptions{}, chain)), "nnW");
+  }
+  EXPECT_EQ(WideMarks(qv::TextBlock::FromUtf8("\u0436\u7DDA", qv::TextBlockOptions{}, chain)),
+            "WW");
 }
 
 // ---- the wide forms of a code-point font -------------------------------

@@ -285,11 +285,13 @@ TEST(BlockLines, ForeignGlyphsInColumnsStandOnTheColumnsBaseline) {
 // ---- kerning --------------------------------------------------------------------
 
 // The fine font with H g kerned 100 units closer (3.2 block units), the
-// space and g 50 apart (1.6), and 漢 g and g 漢 200 closer.
+// space and g 50 apart (1.6), g and the space 80 (2.56), and 漢 g and g 漢
+// 200 closer.
 std::shared_ptr<qv::CodePointFont> Kerned() {
   auto font = Fine();
   font->SetKerning(U'H', U'g', -100);
   font->SetKerning(U' ', U'g', 50);
+  font->SetKerning(U'g', U' ', 80);  // a space, never a tab
   font->SetKerning(0x6F22, U'g', -200);
   font->SetKerning(U'g', 0x6F22, -200);
   return font;
@@ -318,6 +320,8 @@ TEST(BlockKerning, PairsOfOneFontMoveThePen) {
       {"kerned lines are shorter", "HgHg", wrapKerned, {0, 16, 35.2f, 51.2f}, 70.4f},
       {"not before a line's first character", "HH gH", wrap39, {0, 19.2f, 0, 19.2f}, 38.4f},
       {"not after a tab", "\tg", {}, {0, 9.6f, 19.2f}, 38.4f},
+      {"not before a tab", "g\t", {}, {0, 19.2f, 28.8f}, 38.4f},
+      {"before a space", "g H", {}, {0, 21.76f, 31.36f}, 50.56f},
       {"not across a line break", "H\ngH", {}, {0, 0, 19.2f}, 38.4f},
       // The pair parts at the wrap, so the first line is H's advance long.
       {"not across a wrap", "Hg", wrapEnd, {0.8f, 0.8f}, 20},

@@ -107,6 +107,13 @@ TEST(Fallbacks, TheBuiltinMarksDrawLettersTheFontHasNotComposed) {
   qv::TextBlockOptions strict;
   strict.throwOnMissing = true;
   EXPECT_EQ(qvtest::ThrownMessage([&] { qv::TextBlock::FromUtf8("\u04D0", strict); }), "");
+  // The letter takes the width its text asks for: А and о wide, as JIS has them.
+  qv::TextBlockOptions wide;
+  wide.ambiguousWidth = qv::AmbiguousWidth::kWide;
+  const qv::TextBlock wideBlock = qv::TextBlock::FromUtf8("\u04D0\u04E7", wide);
+  EXPECT_EQ(CodePoints(wideBlock), (std::vector<char32_t>{0x410, 0x306, 0x43E, 0x308}));
+  EXPECT_EQ(wideBlock.GetWidth(), 2 * 34);
+  EXPECT_EQ(wideBlock.GetGlyph(2).x - wideBlock.GetGlyph(0).x, 34);
 }
 
 TEST(Fallbacks, MarksThatComposeWithNothingStandOverTheCharacterBefore) {

@@ -179,6 +179,19 @@ TEST(HostileFontImport, GlyphsOfTooManySegmentsAreSkipped) {
     EXPECT_EQ(font.GetCodePoints(), (std::vector<char32_t>{U'B'}));
     EXPECT_NE(font.Reason().find("more than 65536 segments"), std::string::npos) << font.Reason();
   }
+  // 65536 segments are a glyph still; one more is too many.
+  for (const int segments : {65536, 65537}) {
+    std::string d = "M0 0";
+    for (int i = 0; i < segments; ++i) d += i % 2 == 0 ? "h1" : "h-1";
+    CodePointFont font;
+    ASSERT_TRUE(font.Import("<svg><font><glyph unicode=\"A\" d=\"" + d +
+                                "\"/><glyph unicode=\"B\" d=\"M0 0L1 1\"/></font></svg>",
+                            FontFormat::kSvg));
+    EXPECT_EQ(font.HasGlyph(U'A'), segments == 65536) << segments;
+    if (font.HasGlyph(U'A')) {
+      EXPECT_EQ(font.GetGlyph(U'A')->segmentCount, 65536u);
+    }
+  }
 }
 
 TEST(HostileFontImport, TooLargeBytesFail) {

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "FontImportUtil.h"
+#include "font/Flatten.h"
 #include "qv/CodePointFont.h"
 #include "qv/FontChain.h"
 #include "qv/FontFormat.h"
@@ -31,7 +34,7 @@ using qvtest::kFixtures;
 
 TEST(FontFormatDetection, TellsTheFormatsApartByContent) {
   const struct {
-    const char* bytes;
+    std::string bytes;
     FontFormat format;
   } cases[] = {
       {"<?xml version=\"1.0\"?>\n<svg><defs><font id=\"f\"><glyph unicode=\"a\"/></font>",
@@ -54,6 +57,17 @@ TEST(FontFormatDetection, TellsTheFormatsApartByContent) {
       // Hexadecimal words do not make a font text of every line.
       {"add 1\nbuy eggs\n", FontFormat::kUnknown},
       {"# only a header\n", FontFormat::kUnknown},
+      // The stroke-font text's first 16 record lines must all be records;
+      // what comes after them is for the loader to judge.
+      {"0041 !\n0042 !\n0043 !\nnot a record\n", FontFormat::kUnknown},
+      {"0041 !\n0042 !\n0043 !\n0044 !\n0045 !\n0046 !\n0047 !\n0048 !\n0049 !\n004A !\n"
+       "004B !\n004C !\n004D !\n004E !\n004F !\n0050 !\nnot a record\n",
+       FontFormat::kStrokeFontText},
+      // However much white space comes first.
+      {std::string(300, '\n') + "[0041]\n0,0;1,1\n", FontFormat::kLibreCad},
+      {std::string(300, ' ') + "<svg><font><glyph unicode=\"a\"/></font></svg>", FontFormat::kSvg},
+      // <font-face> alone is no <font> element.
+      {"<svg><font-face font-family=\"x\"/></svg>", FontFormat::kUnknown},
   };
   for (const auto& c : cases) EXPECT_EQ(qv::DetectFontFormat(c.bytes), c.format) << c.bytes;
 }
@@ -107,6 +121,24 @@ TEST(FontImport, LoadAfterAnImportIsOnTheBuiltInGridAgain) {
   EXPECT_EQ(font.GetUnitsPerEm(), CodePointFont::kBuiltinUnitsPerEm);
   EXPECT_EQ(font.GetFormat(), FontFormat::kStrokeFontText);
   EXPECT_EQ(font.GetName(), "");
+}
+
+TEST(FontImport, AByteOrderMarkChangesNothing) {
+  for (const char* file : {"letters.jhf", "arcs.lff", "curves.svg", "units.svg"}) {
+    const std::string bytes = Fixture(file);
+    const CodePointFont plain = Imported(bytes);
+    const CodePointFont marked = Imported("\xEF\xBB\xBF" + bytes);
+    EXPECT_EQ(marked.GetFormat(), plain.GetFormat()) << file;
+    EXPECT_EQ(marked.Reason(), "") << file;
+    ASSERT_EQ(marked.GetCodePoints(), plain.GetCodePoints()) << file;
+    for (const char32_t cp : plain.GetCodePoints())
+      EXPECT_EQ(SegmentsOf(marked, cp), SegmentsOf(plain, cp)) << file << " U+" << std::hex << cp;
+  }
+  const CodePointFont text = Imported(
+      "\xEF\xBB\xBF"
+      "0041 !\xA3g\xDC \n");
+  EXPECT_EQ(text.GetFormat(), FontFormat::kStrokeFontText);
+  EXPECT_TRUE(text.HasGlyph(U'A'));
 }
 
 TEST(FontImport, PathImportNamesAFontWithoutANameAfterItsFile) {
@@ -216,6 +248,9 @@ TEST(HersheyImport, BearingsAdvanceAndStrokes) {
   EXPECT_EQ(font.GetGlyphCount(), 5u);
   // The format says nothing about lines.
   EXPECT_FALSE(font.GetMetrics().capHeight || font.GetMetrics().lineHeight);
+  // A vertex alone between pen lifts is a dot, wherever it stands.
+  EXPECT_EQ(SegmentsOf(Imported("    1  5JZRR RRTRV\n", FontFormat::kHershey, "futural"), U' '),
+            (std::vector<Segment2i>{{256, 288, 256, 288}, {256, 224, 256, 160}}));
 }
 
 // A set of 96 records in which glyph i is a dot at (i % 10, i / 10 - 9 rows).
@@ -279,7 +314,10 @@ TEST(HersheyImport, EveryOrderedSetDrawsEachPlaceOnce) {
     const CodePointFont font = Imported(NumberedSet(96), FontFormat::kHershey, set);
     const std::map<char32_t, int> records = RecordOfEachGlyph(font);
     std::vector<int> seen(96, 0);
-    for (const auto& [cp, r] : records) ++seen[static_cast<std::size_t>(r)];
+    for (const auto& [cp, r] : records) {
+      ASSERT_TRUE(r >= 0 && r < 96) << set << " U+" << std::hex << cp << " from record " << r;
+      ++seen[static_cast<std::size_t>(r)];
+    }
     for (int r = 0; r < 96; ++r) EXPECT_LE(seen[static_cast<std::size_t>(r)], 1) << set << r;
     // Only the alphabetical Greek sets leave places out: Y, Z, y and z.
     EXPECT_EQ(font.GetGlyphCount(), std::string(set).rfind("greekc", 0) == 0 ? 92u : 96u) << set;
@@ -311,6 +349,8 @@ TEST(HersheyImport, BrokenRecordsAreSkipped) {
        "skipped 1 glyph: line 2: a right bearing left of the left bearing"},
       {"    1  1JZ\nabcde  1JZ\n    3  0\n    4  1JZ\n", 2,
        "skipped 2 glyphs; the first: line 2: a record that does not start with a glyph number"},
+      {"    1  1JZ\n    2  1JZX\n", 1,
+       "skipped 1 glyph: line 2: a record whose vertices are not pairs of letters"},
       {"    1  1JZ   \n", 1, ""},  // spaces after the last vertex
   };
   for (const auto& c : cases) {
@@ -327,20 +367,34 @@ TEST(HersheyImport, BrokenRecordsAreSkipped) {
 
 TEST(HersheyMapImport, GivesTheGlyphsTheMapsCodePoints) {
   const std::string map =
-      "hershey-map music.jhf\n# the three glyphs of the fixture\n"
-      "1 U+2669\n3 U+0020\nnot a line\n9 U+0041\n";
-  const std::string path = std::string(QVSTROKE_TEST_OUT) + "/music.map";
+      "hershey-map tune.jhf\n# the three glyphs of the fixture\n"
+      "1 U+2669\n3 U+0020\nnot a line\n9 U+0041\n4 U+0042 and more\n";
+  // The font's path is taken from the map's folder, not the working
+  // directory: the fixture is copied, under a name of its own, to a folder
+  // of its own with the map.
+  const std::string folder = std::string(QVSTROKE_TEST_OUT) + "/hershey-map";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/music.map";
   std::ofstream(path, std::ios::binary) << map;
-  // The font's path is taken from the map's folder: the fixture is copied there.
-  std::ofstream(std::string(QVSTROKE_TEST_OUT) + "/music.jhf", std::ios::binary)
-      << Fixture("music.jhf");
+  std::ofstream(folder + "/tune.jhf", std::ios::binary) << Fixture("music.jhf");
   CodePointFont font;
   ASSERT_TRUE(font.Import(path.c_str())) << font.Reason();
   EXPECT_EQ(font.GetFormat(), FontFormat::kHersheyMap);
   EXPECT_EQ(font.GetName(), "music");
   EXPECT_EQ(font.GetCodePoints(), (std::vector<char32_t>{U' ', 0x2669}));  // 2 is left out
   EXPECT_EQ(font.GetGlyph(0x2669)->segmentCount, 5u);                      // a diamond and a dot
-  EXPECT_EQ(font.Reason(), "skipped 1 line of the map; the first: line 5: not \"N U+HHHH\"");
+  EXPECT_EQ(font.Reason(), "skipped 2 lines of the map; the first: line 5: not \"N U+HHHH\"");
+
+  // The font's own skipped records are told after the map's.
+  std::ofstream(folder + "/broken.jhf", std::ios::binary) << "    1  1JZ\n    2  1WM\n";
+  CodePointFont both;
+  ASSERT_TRUE(both.Import("hershey-map " + folder + "/broken.jhf\n1 U+0041\n2 U+0042\nx\n",
+                          FontFormat::kHersheyMap))
+      << both.Reason();
+  EXPECT_EQ(both.GetCodePoints(), (std::vector<char32_t>{U'A'}));
+  EXPECT_EQ(both.Reason(),
+            "skipped 1 line of the map; the first: line 4: not \"N U+HHHH\"; the font skipped 1 "
+            "glyph: line 2: a right bearing left of the left bearing");
 
   CodePointFont missing;
   EXPECT_FALSE(missing.Import("hershey-map /no/such/font.jhf\n1 U+0041\n", FontFormat::kUnknown));
@@ -382,6 +436,30 @@ TEST(LibreCadImport, HeaderDefaults) {
   EXPECT_EQ(font.GetGlyph(U'A')->advance, 900);
   EXPECT_EQ(font.GetGlyph(U' ')->advance, 675);
   EXPECT_EQ(font.GetMetrics().lineHeight, 1500);
+}
+
+TEST(LibreCadImport, HeaderLines) {
+  const struct {
+    const char* header;
+    const char* name;
+    std::int32_t advanceA;                   // ink 6, then letter spacing
+    std::optional<std::int32_t> lineHeight;  // nothing: not given
+  } cases[] = {
+      {"# Name: First\n# Name: Second\n", "First", 900, 1500},  // the first name
+      {"# LetterSpacing: 1.5\n# LineSpacingFactor: 2\n", "x", 750, 3000},
+      {"# LetterSpacing: 2x\n", "x", 900, 1500},  // no number: the default
+      {"# LineSpacingFactor: 0\n", "x", 900, std::nullopt},
+      {"# LineSpacingFactor: -1\n", "x", 900, std::nullopt},
+      // After the first key a header line is a comment.
+      {"[0020]\n# LetterSpacing: 1\n# Name: Late\n", "x", 900, 1500},
+  };
+  for (const auto& c : cases) {
+    const CodePointFont font =
+        Imported(std::string(c.header) + "[0041]\n0,0;6,0\n", FontFormat::kLibreCad, "x");
+    EXPECT_EQ(font.GetName(), c.name) << c.header;
+    EXPECT_EQ(font.GetGlyph(U'A')->advance, c.advanceA) << c.header;
+    EXPECT_EQ(font.GetMetrics().lineHeight, c.lineHeight) << c.header;
+  }
 }
 
 TEST(LibreCadImport, BulgesAreArcsWithinTheTolerance) {
@@ -467,7 +545,9 @@ TEST(LibreCadImport, KeysAndVertices) {
       "[0044]\n1,1;zz;3,3\n"       // a vertex left out
       "[0045]\n 1 , 1 ; 2,2 ;\n"   // spaces and an empty vertex
       "# 9,9;9,8 a comment\n"
-      "[0046]\nC0041\n",
+      "[0046]\nC0041\n"
+      "[0047]\n0,0;1,1,;2,2\n",  // a comma without a bulge: left out
+
       FontFormat::kLibreCad);
   EXPECT_EQ(SegmentsOf(font, U'A'), (std::vector<Segment2i>{{0, 0, 100, 100}}));
   EXPECT_EQ(SegmentsOf(font, U'F'), (std::vector<Segment2i>{{0, 0, 100, 100}}));
@@ -475,9 +555,10 @@ TEST(LibreCadImport, KeysAndVertices) {
   EXPECT_EQ(SegmentsOf(font, U'C'), (std::vector<Segment2i>{{0, 0, 300, 300}}));
   EXPECT_EQ(SegmentsOf(font, U'D'), (std::vector<Segment2i>{{100, 100, 300, 300}}));
   EXPECT_EQ(SegmentsOf(font, U'E'), (std::vector<Segment2i>{{100, 100, 200, 200}}));
-  EXPECT_EQ(font.GetGlyphCount(), 6u);
+  EXPECT_EQ(SegmentsOf(font, U'G'), (std::vector<Segment2i>{{0, 0, 200, 200}}));
+  EXPECT_EQ(font.GetGlyphCount(), 7u);
   EXPECT_EQ(font.Reason(),
-            "skipped 1 glyph and 1 vertex; the first: line 9: a glyph key that is not [HHHH]");
+            "skipped 1 glyph and 2 vertices; the first: line 9: a glyph key that is not [HHHH]");
 }
 
 // ------------------------------------------------------------- SVG
@@ -520,6 +601,58 @@ TEST(SvgImport, KerningPairsByCharacterRangeAndName) {
   EXPECT_EQ(font.GetKerning(U'é', U'V'), 0);
 }
 
+TEST(SvgImport, KerningRangesTakeTheCharactersTheFontDraws) {
+  const struct {
+    const char* u1;
+    std::vector<char32_t> left;  // each kerned with P
+  } cases[] = {
+      {"U+0041", {U'A'}},
+      {"U+0041-004F", {U'A', U'B', U'O'}},
+      {"U+004?", {U'A', U'B', U'O'}},  // 0040 to 004F
+      {"U+00??", {U'A', U'B', U'O', U'P'}},
+      {"U+0050-0041", {}},  // backwards: none
+      {"B, U+0050", {U'B', U'P'}},
+      {"U+4?-50", {}},  // a range with a wildcard is none
+  };
+  for (const auto& c : cases) {
+    const CodePointFont font =
+        Imported(SvgFont("<glyph unicode=\"A\" d=\"M0 0\"/><glyph unicode=\"B\" d=\"M0 0\"/>"
+                         "<glyph unicode=\"O\" d=\"M0 0\"/><glyph unicode=\"P\" d=\"M0 0\"/>"
+                         "<hkern u1=\"" +
+                         std::string(c.u1) + "\" u2=\"P\" k=\"10\"/>"));
+    std::vector<char32_t> left;
+    for (const qv::KerningPair& p : font.GetKerningPairs()) {
+      EXPECT_EQ(p.right, U'P') << c.u1;
+      EXPECT_EQ(p.adjustment, -10) << c.u1;
+      left.push_back(p.left);
+    }
+    EXPECT_EQ(left, c.left) << c.u1;
+  }
+}
+
+TEST(SvgImport, TheFirstFontFaceAndGlyphNameCount) {
+  // The first <font>: the second's name, advance and glyphs are not read.
+  const CodePointFont font = Imported(
+      "<svg><font id=\"one\" horiz-adv-x=\"500\">"
+      "<font-face font-family=\"First\" units-per-em=\"1000\" ascent=\"700\"/>"
+      "<font-face font-family=\"Second\" units-per-em=\"2000\" ascent=\"1400\"/>"
+      "<glyph unicode=\"a\" glyph-name=\"x\" d=\"M0 0L1 1\"/>"
+      "<glyph unicode=\"b\" glyph-name=\"x\" d=\"M0 0L1 1\"/>"
+      "<glyph unicode=\"c\" d=\"M0 0L1 1\"/>"
+      "<hkern g1=\"x\" u2=\"c\" k=\"5\"/></font>"
+      "<font id=\"two\" horiz-adv-x=\"900\"><glyph unicode=\"d\" d=\"M0 0L1 1\"/></font>"
+      "</svg>");
+  EXPECT_EQ(font.GetName(), "First");
+  EXPECT_EQ(font.GetUnitsPerEm(), 1000);
+  EXPECT_EQ(font.GetMetrics().ascent, 700);
+  EXPECT_EQ(font.GetCodePoints(), (std::vector<char32_t>{U'a', U'b', U'c'}));
+  EXPECT_EQ(font.GetGlyph(U'c')->advance, 500);
+  // A name names the first glyph that has it.
+  ASSERT_EQ(font.GetKerningPairs().size(), 1u);
+  EXPECT_EQ(font.GetKerningPairs()[0].left, U'a');
+  EXPECT_EQ(font.GetKerningPairs()[0].adjustment, -5);
+}
+
 TEST(SvgImport, KerningCanBeSetInCode) {
   CodePointFont font;
   font.SetKerning(U'b', U'a', 3);
@@ -546,12 +679,19 @@ TEST(SvgImport, PathCommands) {
         {300, 200, 250, 200},
         {250, 200, 250, 250},
         {250, 250, 100, 100}}},
+      // Pairs after a moveto are linetos of its kind.
+      {"m 10 10 20 0 0 20", {{10, 10, 30, 10}, {30, 10, 30, 30}}},
+      {"M 10 10 20 0 0 20", {{10, 10, 20, 0}, {20, 0, 0, 20}}},
       // Numbers packed without separators; half a unit rounds away from 0.
       {"M1.5.5L-2-3e1", {{2, 1, -2, -30}}},
       // After a closepath the next subpath starts where the last began.
       {"M0 0H10Z L0 10", {{0, 0, 10, 0}, {10, 0, 0, 0}, {0, 0, 0, 10}}},
+      // ... and relative commands go on from there.
+      {"M5 5h10v10z l0 10", {{5, 5, 15, 5}, {15, 5, 15, 15}, {15, 15, 5, 5}, {5, 5, 5, 15}}},
       // Two subpaths, a lone moveto drawing nothing.
       {"M0 0 M5 5L6 6", {{5, 5, 6, 6}}},
+      // A point repeated adds nothing.
+      {"M0 0L0 0L10 0L10 0", {{0, 0, 10, 0}}},
       // A line of no length is a dot.
       {"M300 300L300 300", {{300, 300, 300, 300}}},
   };
@@ -588,7 +728,11 @@ TEST(SvgImport, CurvesAreFlattenedWithinTheTolerance) {
       Imported(SvgFont("<glyph unicode=\"c\" d=\"M0 0C0 400 600 400 600 0S1200 -400 1200 0\"/>"
                        "<glyph unicode=\"q\" d=\"M0 0Q300 600 600 0T1200 0\"/>"
                        "<glyph unicode=\"a\" d=\"M0 0A300 300 0 0 1 600 0\"/>"
-                       "<glyph unicode=\"b\" d=\"M0 0a1 1 0 01100 0\"/>"));
+                       "<glyph unicode=\"b\" d=\"M0 0a1 1 0 01100 0\"/>"
+                       "<glyph unicode=\"e\" d=\"M0 0A40 40 0 0 1 100 0\"/>"
+                       "<glyph unicode=\"r\" d=\"M0 0A200 100 90 0 1 0 400\"/>"
+                       "<glyph unicode=\"t\" d=\"M0 0C0 400 600 400 600 0T1200 0\"/>"
+                       "<glyph unicode=\"s\" d=\"M0 0Q300 600 600 0S1200 0 1200 0\"/>"));
   const auto cubic = [](double x0, double y0, double x1, double y1, double x2, double y2, double x3,
                         double y3) {
     return [=](double t) {
@@ -620,6 +764,121 @@ TEST(SvgImport, CurvesAreFlattenedWithinTheTolerance) {
   const std::vector<Segment2i> b = SegmentsOf(font, U'b');
   EXPECT_LE(qvtest::DistanceFromCircle(b, 50, 0, 50), tolerance);
   EXPECT_EQ(b.back().x2, 100);
+  // Radii a little too small to reach are scaled up too.
+  EXPECT_LE(qvtest::DistanceFromCircle(SegmentsOf(font, U'e'), 50, 0, 50), tolerance);
+  // An ellipse turned a quarter: its long axis up, from its foot to its top
+  // the positive way round, by its right.
+  const std::vector<Segment2i> r = SegmentsOf(font, U'r');
+  ASSERT_GT(r.size(), 4u);
+  int right = 0;
+  for (const Segment2i& seg : r) {
+    const double x = seg.x2 / 100.0;
+    const double y = (seg.y2 - 200) / 200.0;
+    EXPECT_NEAR(x * x + y * y, 1, 0.02) << seg.x2 << " " << seg.y2;
+    right = std::max(right, seg.x2);
+    EXPECT_GE(seg.x2, 0);
+  }
+  EXPECT_EQ(right, 100);
+  EXPECT_EQ(r.back().x2, 0);
+  EXPECT_EQ(r.back().y2, 400);
+  // T after a cubic, and S after a quadratic, reflect nothing: their first
+  // control point is the current point, here a straight line on.
+  for (const char32_t cp : {U't', U's'}) {
+    const std::vector<Segment2i> after = SegmentsOf(font, cp);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back(), (Segment2i{after.back().x1, 0, 1200, 0}));
+    for (const Segment2i& seg : after) {
+      if (std::min(seg.x1, seg.x2) >= 600) {
+        EXPECT_TRUE(seg.y1 == 0 && seg.y2 == 0) << static_cast<char>(cp);
+      }
+    }
+  }
+}
+
+// The greatest distance from the points of curve(t), t in [0, 1], to the
+// polyline from start through points, in the curve's own units (no grid).
+template <typename F>
+double PolylineDistance(qv::detail::PointD start, const std::vector<qv::detail::PointD>& points,
+                        F&& curve) {
+  std::vector<qv::detail::PointD> line{start};
+  line.insert(line.end(), points.begin(), points.end());
+  double worst = 0;
+  for (int i = 0; i <= 2000; ++i) {
+    const auto [x, y] = curve(i / 2000.0);
+    double best = 1e300;
+    for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+      const double dx = line[k + 1].x - line[k].x, dy = line[k + 1].y - line[k].y;
+      const double n = dx * dx + dy * dy;
+      const double t =
+          n == 0 ? 0 : std::clamp(((x - line[k].x) * dx + (y - line[k].y) * dy) / n, 0.0, 1.0);
+      best = std::fmin(best, std::hypot(x - line[k].x - t * dx, y - line[k].y - t * dy));
+    }
+    worst = std::fmax(worst, best);
+  }
+  return worst;
+}
+
+TEST(Flattening, EveryCurveStaysWithinTheTolerance) {
+  using qv::detail::PointD;
+  // Curves whose second derivative is as large as their bound allows (a
+  // parabola, as a cubic too), an S, a loop, and arcs of every size, each
+  // at a tolerance of 1: the polyline, before any rounding, stays within it
+  // and ends exactly at the curve's end.
+  const struct {
+    PointD p[4];
+  } cubics[] = {
+      {{{0, 0}, {1000 / 3.0, 1600 / 3.0}, {2000 / 3.0, 1600 / 3.0}, {1000, 0}}},
+      {{{0, 0}, {0, 400}, {600, -400}, {600, 0}}},
+      {{{0, 0}, {900, 700}, {-300, 700}, {600, 0}}},
+      {{{0, 0}, {5, 3}, {7, 1}, {9, 9}}},
+  };
+  for (const auto& c : cubics) {
+    std::vector<PointD> out;
+    qv::detail::FlattenCubic(c.p[0], c.p[1], c.p[2], c.p[3], 1, out);
+    const auto curve = [&](double t) {
+      const double u = 1 - t;
+      return std::pair{u * u * u * c.p[0].x + 3 * u * u * t * c.p[1].x + 3 * u * t * t * c.p[2].x +
+                           t * t * t * c.p[3].x,
+                       u * u * u * c.p[0].y + 3 * u * u * t * c.p[1].y + 3 * u * t * t * c.p[2].y +
+                           t * t * t * c.p[3].y};
+    };
+    EXPECT_LE(PolylineDistance(c.p[0], out, curve), 1.0) << c.p[1].x;
+    EXPECT_TRUE(out.back().x == c.p[3].x && out.back().y == c.p[3].y);
+  }
+  const struct {
+    PointD p[3];
+  } quadratics[] = {
+      {{{0, 0}, {500, 800}, {1000, 0}}},
+      {{{0, 0}, {300, 600}, {600, 0}}},
+      {{{0, 0}, {2, 9}, {9, 1}}},
+  };
+  for (const auto& q : quadratics) {
+    std::vector<PointD> out;
+    qv::detail::FlattenQuadratic(q.p[0], q.p[1], q.p[2], 1, out);
+    const auto curve = [&](double t) {
+      const double u = 1 - t;
+      return std::pair{u * u * q.p[0].x + 2 * u * t * q.p[1].x + t * t * q.p[2].x,
+                       u * u * q.p[0].y + 2 * u * t * q.p[1].y + t * t * q.p[2].y};
+    };
+    EXPECT_LE(PolylineDistance(q.p[0], out, curve), 1.0) << q.p[1].x;
+    EXPECT_TRUE(out.back().x == q.p[2].x && out.back().y == q.p[2].y);
+  }
+  // Arcs from (0, 0) to (1000, 0) by their bulge: the centre on the chord's
+  // left normal for a positive bulge (counter-clockwise), its angle 4
+  // atan(bulge).
+  for (const double bulge : {0.05, 0.5, 1.0, -1.0, 3.0, -0.3}) {
+    std::vector<PointD> out;
+    qv::detail::FlattenBulge({0, 0}, {1000, 0}, bulge, 1, out);
+    const double angle = 4 * std::atan(bulge);
+    const double r = 1000 / (2 * std::fabs(std::sin(angle / 2)));
+    const double cy = 500 / std::tan(angle / 2);  // above the chord for a bulge in (0, 1)
+    const double from = std::atan2(0 - cy, 0 - 500);
+    const auto curve = [&](double t) {
+      return std::pair{500 + r * std::cos(from + angle * t), cy + r * std::sin(from + angle * t)};
+    };
+    EXPECT_LE(PolylineDistance({0, 0}, out, curve), 1.0) << bulge;
+    EXPECT_TRUE(out.back().x == 1000 && out.back().y == 0) << bulge;
+  }
 }
 
 TEST(SvgImport, WhichGlyphsAreDrawn) {
@@ -631,6 +890,18 @@ TEST(SvgImport, WhichGlyphsAreDrawn) {
   EXPECT_TRUE(font.HasGlyph(0x2022));  // a character reference
   EXPECT_EQ(font.GetGlyph(U'Z')->advance, 551);
   EXPECT_EQ(font.GetGlyphCount(), 12u);
+  // Character references of every length, and the predefined entities.
+  const CodePointFont refs = Imported(
+      SvgFont("<glyph unicode=\"&#12354;\" d=\"M0 0\"/><glyph unicode=\"&#128512;\" d=\"M0 0\"/>"
+              "<glyph unicode=\"&#x1F601;\" d=\"M0 0\"/><glyph unicode='&apos;' d=\"M0 0\"/>"
+              "<glyph unicode=\"&quot;\" d=\"M0 0\"/><glyph unicode=\"&lt;\" d=\"M0 0\"/>"
+              // A tab in an attribute is read as a space, as XML reads it.
+              "<glyph unicode=\"\t\" d=\"M0 0\"/>"
+              // Not references: an upper-case X, the character 0.
+              "<glyph unicode=\"&#X42;\" d=\"M0 0\"/><glyph unicode=\"&#0;\" d=\"M0 0\"/>"));
+  EXPECT_EQ(refs.GetCodePoints(),
+            (std::vector<char32_t>{U' ', U'"', U'\'', U'<', 0x3042, 0x1F600, 0x1F601}));
+  EXPECT_EQ(refs.Reason().rfind("skipped 2 glyphs", 0), 0u) << refs.Reason();
 }
 
 TEST(SvgImport, BrokenGlyphsAreSkipped) {
@@ -643,6 +914,8 @@ TEST(SvgImport, BrokenGlyphsAreSkipped) {
       {"<glyph unicode=\"x\" d=\"M 0 0 L nan 0\"/>", "path data that breaks the SVG path grammar"},
       {"<glyph unicode=\"x\" d=\"M 0 0 L inf 0\"/>", "path data that breaks the SVG path grammar"},
       {"<glyph unicode=\"x\" d=\"M 0 0 Z 5\"/>", "numbers after a closepath"},
+      {"<glyph unicode=\"x\" d=\"M0 0A1 1 0 2 1 10 0\"/>",
+       "path data that breaks the SVG path grammar"},  // a flag is 0 or 1
       {"<glyph unicode=\"x\" d=\"M 1e999 0\"/>", "a point beyond 100 em"},
       {"<glyph unicode=\"x\" d=\"M 100001 0\"/>", "a point beyond 100 em"},
       {"<glyph unicode=\"x\" d=\"M0 0C0 0 1e9 0 10 0\"/>", "a point beyond 100 em"},

@@ -214,6 +214,11 @@ TEST_F(PlotToolTest, RefusesBadInputWithOneLineAndExitStatus) {
        2,
        "qvstroke-plot: the text cannot be drawn with the built-in font: U+1F600 at byte 1 is "
        "not in the font chain.\n"},
+      {{"--font", std::string(QVSTROKE_FONT_FIXTURES) + "/letters.jhf", "--strict",
+        "A\xF0\x9F\x98\x80", "-o", out},
+       2,
+       "qvstroke-plot: the text cannot be drawn with the fonts: U+1F600 at byte 1 is not in the "
+       "font chain.\n"},
       {{"--z-up", "-5", "--z-down", "0", "A", "-o", out},
        2,
        "qvstroke-plot: --z-up (-5) must be above --z-down (0)\n"},

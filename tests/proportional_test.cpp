@@ -109,6 +109,23 @@ TEST(Proportional, SpacesTabsWideGlyphsAndOtherGridsKeepTheirRule) {
       qv::TextBlock::FromUtf8("iij", Proportional(), qv::FontChain(Fonts{cell}));
   EXPECT_EQ(own.GetGlyph(1).x, 4.0f + 2 - 5);
   EXPECT_EQ(own.GetWidth(), 4 + 4 + 12.0f) << "an advance of its own is kept";
+  // The half-width forms U+FF61-U+FFEF keep their cell, up to both ends.
+  const struct {
+    char32_t cp;
+    const char* utf8;
+    float width;
+  } edges[] = {{0xFF60, "\xEF\xBD\xA0", 4},
+               {0xFF61, "\xEF\xBD\xA1", 18},
+               {0xFFEF, "\xEF\xBF\xAF", 18},
+               {0xFFF0, "\xEF\xBF\xB0", 4}};
+  for (const auto& e : edges) {
+    auto half = std::make_shared<qv::CodePointFont>();
+    half->SetGlyph(e.cp, {{5, 3, 5, 20}}, 18);
+    EXPECT_EQ(
+        qv::TextBlock::FromUtf8(e.utf8, Proportional(), qv::FontChain(Fonts{half})).GetWidth(),
+        e.width)
+        << std::hex << static_cast<unsigned>(e.cp);
+  }
 }
 
 TEST(Proportional, ShiftJisAndUtf8LayOutAlike) {

@@ -52,7 +52,7 @@ std::string NameOf(const char* path) { return std::filesystem::path(path).stem()
 
 FontFormat DetectFontFormat(std::string_view bytes) noexcept {
   if (bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0) bytes.remove_prefix(kUtf8Mark.size());
-  const std::string_view start = detail::Trimmed(bytes.substr(0, 256));
+  const std::string_view start = detail::Trimmed(bytes);
   if (start.empty()) return FontFormat::kUnknown;
   if (start[0] == '<') return HasFontElement(bytes) ? FontFormat::kSvg : FontFormat::kUnknown;
   detail::TextLines lines(bytes);

@@ -65,6 +65,13 @@ TEST_F(PageTest, AFontFileLeadsTheChainUntilCleared) {
   EXPECT_FALSE(fonts.Load("not a font", "x"));
   EXPECT_EQ(fonts.Error().rfind("not a font of a known format", 0), 0u) << fonts.Error();
   EXPECT_EQ(fonts.Font()->GetName(), "Two");
+  // The next file that is a font leads; a font without a name of its own
+  // takes the file's.
+  ASSERT_TRUE(fonts.Load("[0041]\n0,0;6,9\n", "mine"));
+  EXPECT_EQ(fonts.Error(), "");
+  EXPECT_EQ(fonts.Font()->GetName(), "mine");
+  EXPECT_EQ(fonts.Font()->GetFormat(), qv::FontFormat::kLibreCad);
+  EXPECT_EQ(fonts.Chain().GetFontCount(), 2u);
   fonts.Clear();
   EXPECT_EQ(fonts.Font(), nullptr);
   EXPECT_EQ(fonts.Chain().GetFontCount(), 1u);

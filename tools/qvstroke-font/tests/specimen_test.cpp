@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FontList.h"
 #include "Specimen.h"
 #include "qv/qvstroke.h"
 
@@ -45,6 +46,24 @@ TEST(Specimen, SamplesAreTheScriptsSamplesInTheFontsOwnGlyphs) {
   const std::string sample = qvfont::SpecimenSample(*font);
   ASSERT_EQ(sample.size(), 40u * 3);
   EXPECT_EQ(sample.substr(0, 3), "\xEE\x80\x81");
+}
+
+TEST(Specimen, ScriptsAreTheBlocksOfTheFontsLetters) {
+  const struct {
+    std::u32string drawn;
+    std::vector<std::string> scripts;
+  } cases[] = {
+      {U"Az", {"Latin"}},
+      {U"0!", {}},  // digits and signs are no script's letters
+      {U"AαЖ", {"Latin", "Greek", "Cyrillic"}},
+      {U"永", {"CJK"}},
+      {U"日の", {"Japanese"}},          // ideographs beside kana are kanji
+      {U"ｱＡ", {"Latin", "Japanese"}},  // half-width katakana, a full-width A
+      {U"", {"Private use"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(qvfont::ScriptsOf(*FontOf(c.drawn)), c.scripts);
+  EXPECT_EQ(qvfont::ScriptList(*FontOf(U"0")), "-");
+  EXPECT_EQ(qvfont::ScriptList(*FontOf(U"Aα")), "Latin, Greek");
 }
 
 // Whether a row of the picture has a dark pixel.

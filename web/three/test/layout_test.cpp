@@ -163,8 +163,13 @@ TEST_F(ThreeLayoutTest, EachFontFileReadMakesAChainOfItsOwn) {
   EXPECT_EQ(fonts.Font(first)->GetName(), "Two");
   EXPECT_EQ(fonts.Load(kFontFile, "again"), 2);
   EXPECT_EQ(fonts.Error(), "");
+  // A font without a name of its own takes the file's.
+  ASSERT_EQ(fonts.Load("[0041]\n0,0;6,9\n", "mine"), 3);
+  EXPECT_EQ(fonts.Font(3)->GetName(), "mine");
+  EXPECT_EQ(fonts.Chain(3).GetFontCount(), 2u);
+  EXPECT_EQ(fonts.Chain(2).GetFont(0).GetName(), "Two");
   // A number never given is the built-in chain, with no font of a file.
-  for (const int id : {-1, 3, 1000}) {
+  for (const int id : {-1, 4, 1000}) {
     EXPECT_EQ(&fonts.Chain(id), &fonts.Chain(0)) << id;
     EXPECT_EQ(fonts.Font(id), nullptr) << id;
   }
