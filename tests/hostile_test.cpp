@@ -54,7 +54,8 @@ const VelFontMap& Builtin() {
 class HostileFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = testing::TempDir() + "qvstroke_hostile_" +
+    // The process id too: two build trees may run this test at once.
+    path_ = testing::TempDir() + "qvstroke_hostile_" + std::to_string(getpid()) + "_" +
             testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
   }
   void TearDown() override {
