@@ -396,6 +396,15 @@ TEST(HersheyMapImport, GivesTheGlyphsTheMapsCodePoints) {
             "skipped 1 line of the map; the first: line 4: not \"N U+HHHH\"; the font skipped 1 "
             "glyph: line 2: a right bearing left of the left bearing");
 
+  // A code point given twice takes the glyph of its last line: glyph 3
+  // (the space, no segments), not glyph 1.
+  CodePointFont twice;
+  ASSERT_TRUE(twice.Import("hershey-map " + folder + "/tune.jhf\n1 U+0041\n3 U+0041\n",
+                           FontFormat::kHersheyMap))
+      << twice.Reason();
+  EXPECT_EQ(twice.GetCodePoints(), (std::vector<char32_t>{U'A'}));
+  EXPECT_EQ(twice.GetGlyph(U'A')->segmentCount, 0u);
+
   CodePointFont missing;
   EXPECT_FALSE(missing.Import("hershey-map /no/such/font.jhf\n1 U+0041\n", FontFormat::kUnknown));
   EXPECT_EQ(missing.Reason(), "the Hershey font /no/such/font.jhf: no such file");
