@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -176,24 +177,19 @@ TEST(BlockScale, PolylinesAndTrianglesPlaceScaledGlyphsAsTheLineVertices) {
     std::vector<float> bands;
     block.AppendTriangleVertices(bands, 2.0f);
     ASSERT_EQ(bands.size(), lines.size() / 6 * qv::VelString::kSquareCapVertices * 3);
-    float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
-    for (std::size_t i = 0; i < bands.size(); i += 3) {
-      lowX = std::min(lowX, bands[i]);
-      highX = std::max(highX, bands[i]);
-      lowY = std::min(lowY, bands[i + 1]);
-      highY = std::max(highY, bands[i + 1]);
-    }
-    float endLowX = 1e9f, endHighX = -1e9f, endLowY = 1e9f, endHighY = -1e9f;
-    for (std::size_t i = 0; i < lines.size(); i += 3) {
-      endLowX = std::min(endLowX, lines[i]);
-      endHighX = std::max(endHighX, lines[i]);
-      endLowY = std::min(endLowY, lines[i + 1]);
-      endHighY = std::max(endHighY, lines[i + 1]);
-    }
-    EXPECT_NEAR(lowX, endLowX - 1.41f, 0.6f);
-    EXPECT_NEAR(highX, endHighX + 1.41f, 0.6f);
-    EXPECT_NEAR(lowY, endLowY - 1.41f, 0.6f);
-    EXPECT_NEAR(highY, endHighY + 1.41f, 0.6f);
+    // The box (low x, low y, high x, high y) of vertices of 3 floats.
+    const auto box = [](const std::vector<float>& v) {
+      std::array<float, 4> b{1e9f, 1e9f, -1e9f, -1e9f};
+      for (std::size_t i = 0; i < v.size(); i += 3) {
+        b = {std::min(b[0], v[i]), std::min(b[1], v[i + 1]), std::max(b[2], v[i]),
+             std::max(b[3], v[i + 1])};
+      }
+      return b;
+    };
+    const std::array<float, 4> drawn = box(bands);
+    const std::array<float, 4> ends = box(lines);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(drawn[k], ends[k] + (k < 2 ? -1.41f : 1.41f), 0.6f) << "side " << k;
   }
 }
 
