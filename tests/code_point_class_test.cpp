@@ -5,6 +5,7 @@
 
 #include "CodePointUtil.h"
 #include "block/CharClass.h"
+#include "font/WideTable.h"
 
 namespace {
 
@@ -19,6 +20,29 @@ TEST(CodePointClass, SingleBytesClassAsTheirCodePoints) {
   for (char32_t cp = 0xFF61; cp <= 0xFF9F; ++cp)
     EXPECT_EQ(CodePointClass(cp), CharClassOf(static_cast<std::int32_t>(cp - 0xFF61 + 0xA1), false))
         << std::hex << cp;
+}
+
+// IsWideCodePoint answers for every code point as the table of wide ranges
+// says, its shortcuts (below the first range, between the first two)
+// included: U+231A is wide, U+1EA0 is not.
+TEST(WideCodePoints, EveryCodePointAsTheTableOfRanges) {
+  using qv::detail::IsWideCodePoint;
+  using qv::detail::kWideRangeCount;
+  using qv::detail::kWideRanges;
+  std::size_t k = 0;  // the first range that does not end before cp
+  std::size_t wide = 0;
+  for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    while (k < kWideRangeCount && kWideRanges[k].last < cp) ++k;
+    const bool expected = k < kWideRangeCount && kWideRanges[k].first <= cp;
+    wide += expected;
+    if (IsWideCodePoint(cp) != expected) {
+      ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(cp);
+      break;
+    }
+  }
+  EXPECT_GT(wide, 100000u);  // CJK ideographs among them
+  EXPECT_TRUE(IsWideCodePoint(0x231A));
+  EXPECT_FALSE(IsWideCodePoint(0x1EA0));
 }
 
 // Every character of the Basic Multilingual Plane that converts to a
