@@ -64,10 +64,11 @@ class ToolOutputTest : public testing::TestWithParam<Output> {
               0);
   }
 
-  // Runs the tool writing into folder, after prefix (shell words); returns
-  // its exit status.
-  int Run(const std::string& folder, const std::string& prefix = "") const {
-    std::string command = prefix + Quote(GetParam().tool);
+  // Runs the tool (the output's own when empty) writing into folder, after
+  // prefix (shell words); returns its exit status.
+  int Run(const std::string& folder, const std::string& prefix = "",
+          const std::string& tool = "") const {
+    std::string command = prefix + Quote(tool.empty() ? GetParam().tool : tool);
     for (const std::string& a : GetParam().args)
       command += " " + Quote(a == "OUT" ? folder + "/" + GetParam().file : a);
     command += " >" + Quote(dir_ + ".stdout") + " 2>" + Quote(dir_ + ".stderr");
@@ -117,17 +118,40 @@ TEST_P(ToolOutputTest, ATargetThatIsAFolderStaysOne) {
 }
 
 TEST_P(ToolOutputTest, AFolderThatCannotBeWrittenKeepsItsFile) {
-  const std::string target = dir_ + "/" + GetParam().file;
+  std::string folder = dir_;
+  std::string tool;
+  std::string prefix = "exec ";
+  std::string stage;
+  if (geteuid() == 0) {
+    // Permissions do not stop root: run as nobody then. Nobody may not be
+    // able to reach the build tree (a checkout in a private folder), so the
+    // tool, the library and the folder it writes into are copied to a
+    // folder of their own that everyone can enter.
+    char name[] = "/tmp/qvstroke-nobody-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    stage = name;
+    ASSERT_EQ(chmod(stage.c_str(), 0755), 0);
+    tool = stage + "/" + GetParam().name;
+    folder = stage + "/out";
+    ASSERT_EQ(std::system(("cp " + Quote(GetParam().tool) + " " + Quote(tool) + " && mkdir " +
+                           Quote(folder) + " && { cp -P " + Quote(QVSTROKE_LIBRARY_DIR) +
+                           "/libqvstroke.so* " + Quote(stage) + " 2>/dev/null || true; }")
+                              .c_str()),
+              0);
+    prefix = "LD_LIBRARY_PATH=" + Quote(stage) +
+             " exec setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  const std::string target = folder + "/" + GetParam().file;
   std::ofstream(target, std::ios::binary) << kOld;
-  ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
-  // Permissions do not stop root: run as nobody then.
-  const std::string prefix =
-      geteuid() == 0 ? "exec setpriv --reuid=65534 --regid=65534 --clear-groups " : "exec ";
-  EXPECT_NE(Run(dir_, prefix), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  EXPECT_NE(Run(folder, prefix, tool), 0);
   EXPECT_NE(Err().find("cannot write"), std::string::npos) << Err();
   EXPECT_EQ(ReadAll(target), kOld);
-  EXPECT_EQ(Names(dir_), std::set<std::string>{GetParam().file});
-  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  EXPECT_EQ(Names(folder), std::set<std::string>{GetParam().file});
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  if (!stage.empty()) {
+    EXPECT_EQ(std::system(("rm -rf " + Quote(stage)).c_str()), 0);
+  }
 }
 
 const char kText[] = "縦書きの「試し」、ABC 123。Hello, plotter!";
